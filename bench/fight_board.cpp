@@ -2,7 +2,7 @@
 // renderer (the screens harness's stage): ten cards with their blood bars,
 // ten damage numbers popping up and two projectiles in flight, each
 // started again as it ends. The median painted frame against the same
-// frames' GL ES calls issued plainly.
+// frames' pictures drawn minimally (gles_minimal.h).
 #include <GLES/gl.h>
 
 #include <chrono>

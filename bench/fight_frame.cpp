@@ -1,7 +1,7 @@
 // The fight scene replaying the skills fixture (a general's skill under the
 // mask, a charge, a volley, the boss's skills) on the demo battle packages
 // and the software renderer: the median painted frame over the replay,
-// against the same frames' GL ES calls issued plainly.
+// against the same frames' pictures drawn minimally (gles_minimal.h).
 #include <chrono>
 #include <cstdio>
 #include <vector>

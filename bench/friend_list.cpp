@@ -2,6 +2,9 @@
 // in view with their heads, texts, buttons and brands, and the footer)
 // against making those rows once from the loaded package; and 2,000 and
 // 20,000 friends against 200. The medians, on the screens harness's stage.
+// The warm figure rebinds the rows of one list; the first (friend-list-first)
+// is a new list's first rebuild, which makes its rows, against the same
+// reference.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -21,7 +24,7 @@ namespace {
 
 constexpr int kFriendBenchRows = 200;
 constexpr int kFriendBenchWidth = 600, kFriendBenchHeight = 720;
-constexpr int kFriendBenchWarm = 5, kFriendBenchRounds = 30;
+constexpr int kFriendBenchWarm = 5, kFriendBenchRounds = 30, kFriendBenchFresh = 5;
 
 V::TGetFriendRsp friendReply(int count) {
   V::TGetFriendRsp rsp;
@@ -58,6 +61,19 @@ int main() {
   const V::TGetFriendRsp reply = friendReply(kFriendBenchRows);
   const V::TGetFriendRsp reply2k = friendReply(10 * kFriendBenchRows);
   const V::TGetFriendRsp reply100x = friendReply(100 * kFriendBenchRows);
+
+  // Each a new friend screen's list: its first rebuild makes the rows.
+  std::vector<double> firstMs;
+  for (int i = 0; i < kFriendBenchFresh; ++i) {
+    auto* fresh = new FriendList(nullptr);
+    stage.adopt(fresh);
+    fresh->setSize(kFriendBenchWidth, kFriendBenchHeight);
+    auto t0 = std::chrono::steady_clock::now();
+    fresh->updateList(&reply.vecFriendInfo, &reply.vecAddNotify);
+    firstMs.push_back(zelbench::msSince(t0));
+    fresh->setVisible(false);
+  }
+  const double first = zelbench::median(firstMs);
 
   auto* list = new FriendList(nullptr);
   stage.adopt(list);
@@ -107,6 +123,8 @@ int main() {
   const double reference = zelbench::median(rowsMs);
   const std::string ref = "making the " + std::to_string(rows) + " rows in view once";
   zelbench::report("friend-list", built, "ms", reference > 0 ? built / reference : 0, ref.c_str());
+  if (zelbench::wanted("friend-list-first"))
+    zelbench::report("friend-list-first", first, "ms", reference > 0 ? first / reference : 0, ref.c_str());
   if (zelbench::wanted("friend-list-2k"))
     zelbench::report("friend-list-2k", built2k, "ms", built > 0 ? built2k / built : 0, "showing 200 friends");
   if (zelbench::wanted("friend-list-100x"))

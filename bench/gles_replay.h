@@ -1,8 +1,7 @@
-// The reference of a painted frame: the GL ES calls the engine made for
-// that frame, recorded as it painted and issued again with nothing but
-// GL ES (the client arrays copied at each draw), so that a frame figure
-// tells what the engine adds to the GL work itself and moves with the
-// machine no more than that work does.
+// A painted frame's GL ES calls, recorded as the engine paints them (the
+// client arrays copied at each draw): read by the frame's minimal reference
+// (gles_minimal.h) for its visible picture, and issued again to check that
+// reference's pixels against the engine's.
 //
 // Include it in one file of a bench program only: it defines the GL ES
 // entry points the engine paints with, which forward to the driver's (and
@@ -100,6 +99,8 @@ class GlesFrame {
   }
   void stop() { current() = nullptr; }
   bool empty() const { return calls_.empty(); }
+  const std::vector<GlCall>& calls() const { return calls_; }
+  const unsigned char* pool() const { return pool_.data(); }
 
   void add(const GlCall& c) { calls_.push_back(c); }
   void addDraw(GLenum mode, GLint first, GLsizei count) {
@@ -139,42 +140,76 @@ inline void recordGl(const GlCall& c) {
   if (GlesFrame* f = GlesFrame::current()) f->add(c);
 }
 
-// Times a painted frame and its recorded GL ES calls in turns, so that a
+}  // namespace zelbench
+
+#include "gles_minimal.h"
+
+namespace zelbench {
+
+// Times a painted frame and its minimal reference in turns, so that a
 // slower stretch of the machine hits both; the figure is the medians'
-// ratio, printed as "<name>-gles".
+// ratio, printed with the draw calls and fill of both.
 class FramePair {
  public:
   explicit FramePair(std::string name) : name_(std::move(name)) {}
-  // Runs `frame` recording its GL ES calls, then replays them: both timed.
+  // Runs `frame` recording its GL ES calls, then draws its picture
+  // minimally: both timed.
   template <typename F>
   double run(F&& frame) {
     if (!checked_) check(frame);
+    start_.read();
     gles_.start();
     auto t0 = std::chrono::steady_clock::now();
     frame();
     const double ms = msSince(t0);
     gles_.stop();
     engine_.push_back(ms);
-    plain_.push_back(gles_.replayMs());
+    if (!minimal_.derive(start_, gles_.calls(), gles_.pool())) {
+      if (why_.empty()) why_ = "its minimal frame cannot be drawn: " + minimal_.why();
+      return ms;
+    }
+    plain_.push_back(minimal_.drawMs(start_));
+    draws_.push_back(minimal_.engineDraws());
+    minDraws_.push_back(minimal_.draws());
+    fill_.push_back(minimal_.engineFill());
+    minFill_.push_back(minimal_.fill());
+    if (frames_++ % kCheckEvery == 0) checkMinimal();
     return ms;
   }
   double median() const { return zelbench::median(engine_); }
   double reference() const { return zelbench::median(plain_); }
-  // Whether the recorded calls, issued again, paint what the frame painted.
-  bool samePixels() const { return same_; }
+  // Whether the recorded calls, issued again, paint what the frame painted,
+  // and the minimal frame the same picture.
+  bool samePixels() const { return same_ && why_.empty(); }
+  const std::string& why() const { return why_; }
   void report() const {
     if (!same_) {
       zelbench::missing(name_.c_str(), "its GL ES calls issued again paint other pixels");
       return;
     }
+    if (!why_.empty()) {
+      zelbench::missing(name_.c_str(), why_);
+      return;
+    }
     const double e = median(), p = reference();
-    const std::string ref = name_ + "-gles";
+    const std::string ref = name_ + "-minimal";
     zelbench::report(name_.c_str(), e, "ms", p > 0 ? e / p : 0, ref.c_str());
+    zelbench::report(ref.c_str(), p, "ms");
+    const double d = zelbench::median(draws_), md = zelbench::median(minDraws_);
+    zelbench::report((name_ + "-draws").c_str(), d, "draws", md > 0 ? d / md : 0, ref.c_str());
+    const double f = zelbench::median(fill_), mf = zelbench::median(minFill_);
+    zelbench::report((name_ + "-fill").c_str(), f, "screens", mf > 0 ? f / mf : 0, ref.c_str());
   }
 
  private:
+  static constexpr int kCheckEvery = 16;
+  // A channel may differ by this much (edges and texture coordinates land
+  // a rounding apart when computed on the CPU), on this share of pixels.
+  static constexpr int kChannelSlack = 2;
+  static constexpr double kPixelSlack = 0.001;
+
   // Once, untimed: the frame and its replay, each over the same cleared
-  // screen, must paint the same pixels, or the reference is not its work.
+  // screen, must paint the same pixels, or the replay is not its picture.
   template <typename F>
   void check(F&& frame) {
     checked_ = true;
@@ -186,6 +221,33 @@ class FramePair {
     clear();
     gles_.replayMs();
     same_ = pixels() == painted;
+  }
+  // Untimed: the minimal frame against the recorded frame's replay.
+  void checkMinimal() {
+    clear();
+    gles_.replayMs();
+    const std::vector<unsigned char> painted = pixels();
+    clear();
+    minimal_.drawMs(start_);
+    const std::vector<unsigned char> drawn = pixels();
+    size_t off = 0;
+    int worst = 0;
+    for (size_t k = 0; k + 3 < painted.size(); k += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(int(painted[k + c]) - int(drawn[k + c])));
+      worst = std::max(worst, d);
+      off += d > kChannelSlack;
+    }
+    const double share = painted.empty() ? 0 : double(off) / double(painted.size() / 4);
+    if (std::getenv("ZEL_BENCH_VERBOSE"))
+      std::fprintf(stderr, "%s: frame %d minimal off %zu px (%.5f), worst %d, draws %d -> %d\n",
+                   name_.c_str(), frames_ - 1, off, share, worst, minimal_.engineDraws(), minimal_.draws());
+    if (share > kPixelSlack && why_.empty()) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "its minimal frame paints other pixels (%.2f%% of them, by up to %d)",
+                    share * 100, worst);
+      why_ = buf;
+    }
   }
   static void clear() {
     const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -203,10 +265,13 @@ class FramePair {
     return out;
   }
 
-  std::string name_;
+  std::string name_, why_;
   bool checked_ = false, same_ = true;
+  int frames_ = 0;
+  GlStart start_;
   GlesFrame gles_;
-  std::vector<double> engine_, plain_;
+  MinimalFrame minimal_;
+  std::vector<double> engine_, plain_, draws_, minDraws_, fill_, minFill_;
 };
 
 }  // namespace zelbench
@@ -264,11 +329,24 @@ void glDisableClientState(GLenum array) {
 }
 
 void glBindTexture(GLenum target, GLuint texture) {
+  if (target == GL_TEXTURE_2D) zelbench::TextureAlpha::get().bound() = texture;
   zelbench::GlCall c{zelbench::GlOp::BindTexture};
   c.e = target;
   c.i[0] = GLint(texture);
   zelbench::recordGl(c);
   ZEL_GL_FWD(glBindTexture, target, texture);
+}
+
+void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                  GLenum format, GLenum type, const void* pixels) {
+  if (target == GL_TEXTURE_2D && level == 0)
+    zelbench::TextureAlpha::get().uploaded(zelbench::TextureAlpha::get().bound(), format, w, h);
+  ZEL_GL_FWD(glTexImage2D, target, level, internal, w, h, border, format, type, pixels);
+}
+
+void glDeleteTextures(GLsizei n, const GLuint* ids) {
+  for (GLsizei k = 0; k < n; ++k) zelbench::TextureAlpha::get().deleted(ids[k]);
+  ZEL_GL_FWD(glDeleteTextures, n, ids);
 }
 
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {

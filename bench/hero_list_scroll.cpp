@@ -2,7 +2,7 @@
 // badges, values and train buttons over the demo heroes package) scrolled
 // by a drag on the screens harness's stage: the median painted frame (the
 // drag step, the frame's work and its paint, to the end of GL work)
-// against the same frames' GL ES calls issued plainly.
+// against the same frames' pictures drawn minimally (gles_minimal.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,9 @@
 // entries and half of them described by the server's configuration list
 // (the others by the item table), against std::stable_sort of the same
 // 500 display records by the model's own order; and the same at 100 times
-// the size.
+// the size. The warm figure refills the last rebuild's records; the first
+// (NAME-first) is a new model's first rebuild (the best of three new
+// models, the tables already read), against the same reference.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -89,9 +91,20 @@ bool measure(const char* name, int items) {
   DBSearcher::destroyInstance();
   const int rounds = std::max(1, 20 * 500 / items);
   long sink = 0;
-  double rebuild;
+  double rebuild, first = 1e30;
   std::vector<ItemsParam> records;
   {
+    {
+      ItemsModel reader;  // the tables read, untimed
+      reader.convertWyz2UiData(nullptr);
+    }
+    for (int i = 0; i < 3; ++i) {
+      ItemsModel fresh;
+      const auto t0 = std::chrono::steady_clock::now();
+      fresh.convertWyz2UiData(nullptr);
+      first = std::min(first, zelbench::msSince(t0) / 1000);
+      sink += fresh.getAllItems().back().itemInfo.iItemID;
+    }
     ItemsModel model;
     rebuild = zelbench::bestSeconds([&] {
       for (int r = 0; r < rounds; ++r) {
@@ -125,6 +138,8 @@ bool measure(const char* name, int items) {
   if (records.size() != static_cast<size_t>(items)) return false;
   const std::string ref = "std::stable_sort of the same " + std::to_string(items) + " records";
   zelbench::report(name, rebuild * 1e6 / rounds, "us/rebuild", rebuild / sorting, ref.c_str());
+  const std::string firstName = std::string(name) + "-first";
+  zelbench::report(firstName.c_str(), first * 1e6, "us/rebuild", first / (sorting / rounds), ref.c_str());
   return true;
 }
 

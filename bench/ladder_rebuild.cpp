@@ -1,10 +1,10 @@
 // A 50-row ladder reply (18024) to the painted ladder page: the reply's
 // bytes read, handed to the ladder's controller, the page rebuilt from its
 // notice (rows, stages, entry slide) and the frame painted to the end of GL
-// work; the median against the same work done plainly: that frame's GL ES
-// calls issued again with nothing but GL ES, and the rows in view made once
+// work; the median against the same work done plainly: that frame's
+// picture drawn minimally (gles_minimal.h), and the rows in view made once
 // from the loaded package. On the screens harness's stage; and the page's
-// painted frame afterwards against its GL ES calls issued plainly
+// painted frame afterwards against its picture drawn minimally
 // (ladder-paint).
 #include <chrono>
 #include <memory>
@@ -83,8 +83,8 @@ int main() {
     for (auto& row : made) row->init();
     return zelbench::msSince(t0);
   };
-  // In turns: a rebuild with its frame's GL ES calls recorded and issued
-  // again plainly, then the rows made once.
+  // In turns: a rebuild with its frame's picture drawn minimally, then the
+  // rows made once.
   zelbench::FramePair rebuilds("ladder-rebuild");
   std::vector<double> rowsMs;
   for (int i = 0; i < kRounds; ++i) {
@@ -92,11 +92,13 @@ int main() {
     rowsMs.push_back(rowsOnce());
   }
   if (!rebuilds.samePixels())
-    return zelbench::missing("ladder-rebuild", "its GL ES calls issued again paint other pixels");
+    return zelbench::missing("ladder-rebuild", rebuilds.why().empty()
+                                                   ? "its GL ES calls issued again paint other pixels"
+                                                   : rebuilds.why());
   const double ladder = rebuilds.median();
   const double reference = rebuilds.reference() + zelbench::median(rowsMs);
-  const std::string ref = "its frame's GL ES calls issued plainly and its " + std::to_string(records.size()) +
-                          " rows in view made once";
+  const std::string ref =
+      "its frame drawn minimally and its " + std::to_string(records.size()) + " rows in view made once";
   zelbench::report("ladder-rebuild", ladder, "ms", reference > 0 ? ladder / reference : 0, ref.c_str());
   zelbench::FramePair frames("ladder-paint");
   for (int i = 0; i < kRounds; ++i) frames.run([&] { zelbench::engineFrame(sys, kFrameSecs); });

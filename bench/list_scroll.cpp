@@ -1,6 +1,6 @@
 // Scrolling a 1,000-row list of text rows: one frame is a drag step, the
 // list's handle and its paint, measured to the end of GL work, against
-// the same frames' GL ES calls issued plainly.
+// the same frames' pictures drawn minimally (gles_minimal.h).
 #include <GLES/gl.h>
 
 #include <algorithm>

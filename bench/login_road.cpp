@@ -1,13 +1,17 @@
 // The end of the login road against the local server on loopback, on the
 // demo resource set and the software renderer: from the start button of the
 // zone screen (router booking, game login, data centre, main screen) to the
-// first painted frame of the main screen, against six frames of 16.7 ms.
+// first painted frame of the main screen, against six frames of 16.7 ms;
+// the start is tapped 300 ms after the zone screen shows. And the zone
+// screen's longest frame while it readies the main screen's pictures,
+// against a 16.7 ms frame (the median of the rounds' longest).
 // Each round logs out to the zone screen and starts again.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/platform/zelTask.h"
@@ -37,6 +41,7 @@ constexpr int kRounds = 5;
 constexpr float kFrameSecs = 1.0f / 60;
 constexpr int kFrameMs = 17;
 constexpr int kWaitFrames = 20000;
+constexpr int kTapAfterMs = 300;
 constexpr std::chrono::seconds kWaitLimit(60);
 const char* const kBodyKey = "0123456789ABCDEF";
 
@@ -103,6 +108,7 @@ int main() {
     const char* longestStep = "";
   };
   Steps bestSteps;
+  std::vector<double> zoneFrames;  // each round's longest readying frame
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     auto zoneShown = [&] { return m->zoneScene() && SystemManager::getRoot() == m->zoneScene(); };
@@ -112,12 +118,20 @@ int main() {
     if ((round == 0 && !frameUntil(sys, zoneShown, 0)) || !frameUntil(sys, zoneShown)) {
       return zelbench::missing("login-road", "no zone screen");
     }
-    // The player taps start on a zone screen that has settled: the main
-    // screen's pictures are ready by then.
-    if (!frameUntil(sys, [&] { return m->isMainScreenPreloaded(); })) {
-      return zelbench::missing("login-road", "the main screen's pictures never got ready");
+    // The player taps start 300 ms of the test clock after the zone screen
+    // shows (none taps sooner), whether the main screen's pictures are
+    // ready or not; the zone screen's frames that ready them are timed.
+    double zoneLongest = 0;
+    for (int at = 0; at < kTapAfterMs;) {
+      const int step = std::min(kFrameMs, kTapAfterMs - at);
+      const bool readying = !m->isMainScreenPreloaded();
+      auto f0 = std::chrono::steady_clock::now();
+      frame(sys, step);
+      if (readying) zoneLongest = std::max(zoneLongest, zelbench::msSince(f0));
+      at += step;
+      std::this_thread::yield();
     }
-    frame(sys);
+    if (zoneLongest > 0) zoneFrames.push_back(zoneLongest);
     zelResetMilestones();
     Steps steps;
     auto t0 = std::chrono::steady_clock::now();
@@ -182,6 +196,12 @@ int main() {
   zelbench::report("login-road-first-paint", bestSteps.painted, "ms");
   std::printf("bench login-road-longest-frame: %.3f ms ending %s\n", bestSteps.longestFrame,
               bestSteps.longestStep);
+  if (zoneFrames.empty()) {
+    zelbench::missing("login-road-zone-frame", "no zone screen frame readied the main screen");
+  } else {
+    const double zone = zelbench::median(zoneFrames);
+    zelbench::report("login-road-zone-frame", zone, "ms", zone / kFrameBudgetMs, "a 16.7 ms frame");
+  }
   LoginManager::destroy();
   server.stop();
   return 0;

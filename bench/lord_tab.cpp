@@ -1,8 +1,9 @@
 // A switch among the lord page's four tabs, each to its painted frame
 // (the information, skills, positions and palace tabs in turn; the panels
 // already made), against one painted frame of the main city, the medians
-// on the screens harness's stage; and the same switches against their
-// frames' GL ES calls issued plainly (lord-tab-paint).
+// on the screens harness's stage; the first switch to each tab of a new
+// page, which makes its panel, against the same (lord-tab-first); and the same switches against their
+// frames' pictures drawn minimally (lord-tab-paint).
 #include <chrono>
 #include <vector>
 
@@ -55,9 +56,19 @@ int main() {
   if (!page) return zelbench::missing("lord-tab", "no lord page");
   WaitingAnimation::destroyInstance();
   stage.frames(2);
+  // The first switch to each tab the page did not open on: its panel is
+  // made then.
+  std::vector<double> firstMs;
+  for (int tab = 1; tab < 4; ++tab) {
+    const auto t0 = std::chrono::steady_clock::now();
+    lordFrame(sys, page, tab);
+    firstMs.push_back(zelbench::msSince(t0));
+  }
+  const double first = zelbench::median(firstMs);
   const zelbench::FramePair frames = lordFrames(sys, page, "lord-tab-paint");
   const double tabs = frames.median();
   zelbench::report("lord-tab", tabs, "ms", tabs / city, "a main-city frame");
+  zelbench::report("lord-tab-first", first, "ms", first / city, "a main-city frame");
   frames.report();
   return 0;
 }

@@ -2,7 +2,7 @@
 // a data centre filled by the demo login (the screens harness's stage): the
 // first painted frame of the main city (package load, page build, first
 // paint) against six frames of 16.7 ms, and the median frame of the main
-// city afterwards against the same frame's GL ES calls issued plainly.
+// city afterwards against the same frame's picture drawn minimally.
 #include <GLES/gl.h>
 
 #include <algorithm>

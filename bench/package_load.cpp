@@ -1,8 +1,9 @@
 // Loading a package of 2,000 objects and 20 MiB of resources, against
-// reading the same bytes from disk in the same run.
+// reading the same bytes from disk in the same run into a buffer left
+// unfilled before the read (as the loader's own is).
 #include <chrono>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "bench_report.h"
@@ -73,13 +74,12 @@ int main() {
   for (int r = 0; r < rounds; ++r) {
     auto t0 = std::chrono::steady_clock::now();
     FILE* f = std::fopen(full.c_str(), "rb");
-    std::vector<char> buf;
     if (f) {
       std::fseek(f, 0, SEEK_END);
-      long n = std::ftell(f);
+      const size_t n = static_cast<size_t>(std::ftell(f));
       std::fseek(f, 0, SEEK_SET);
-      buf.resize(static_cast<size_t>(n));
-      bytes = std::fread(buf.data(), 1, buf.size(), f);
+      std::unique_ptr<char[]> buf(new char[n]);  // not zeroed
+      bytes = std::fread(buf.get(), 1, n, f);
       std::fclose(f);
     }
     double t = zelbench::msSince(t0);

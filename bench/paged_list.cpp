@@ -1,6 +1,6 @@
 // A 1,000-item paged list flung page after page at 640 x 1024: one frame is
 // the engine's handle and paint of the list, measured to the end of GL work,
-// as a ratio to the same frames' GL ES calls issued plainly. Each item is an item icon (image,
+// as a ratio to the same frames' pictures drawn minimally. Each item is an item icon (image,
 // frame and count) from packages written for the run.
 #include <GLES/gl.h>
 

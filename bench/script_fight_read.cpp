@@ -1,7 +1,12 @@
 // A script walking every hurt of a 200-round fight through the protocol
 // bindings (each round and turn read by position, as scripts do), against
 // the same walk over plain Lua tables of the same shape; that walk is
-// printed too, against the walk over the native structure in C++.
+// printed too, against the walk over the native structure in C++. The
+// warm walks reuse the boxes the first walk made; the first
+// (script-fight-read-first) is a new state's first walk (the best of
+// three), against the same reference.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
@@ -40,25 +45,38 @@ TFightSequence makeFight() {
 
 int main() {
   if (!zelbench::wanted("script-fight-read")) return 0;
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  tolua_ZEL_open(L);
-  tolua_VarnokProtocol_open(L);
   TFightSequence fight = makeFight();
-  tolua_pushusertype(L, &fight, "TFightSequence");
-  lua_setglobal(L, "fight");
-  luaL_dostring(L,
-                "function walk()\n"
-                "  local sum, rounds = 0, fight.vecRounds\n"
-                "  for r = 0, rounds:size() - 1 do\n"
-                "    local turns = rounds[r].vecFightTurns\n"
-                "    for t = 0, turns:size() - 1 do\n"
-                "      local hurts = turns[t].vecFightHurt\n"
-                "      for h = 0, hurts:size() - 1 do sum = sum + hurts[h].iDamage end\n"
-                "    end\n"
-                "  end\n"
-                "  return sum\n"
-                "end");
+  auto newState = [&fight] {
+    lua_State* s = luaL_newstate();
+    luaL_openlibs(s);
+    tolua_ZEL_open(s);
+    tolua_VarnokProtocol_open(s);
+    tolua_pushusertype(s, &fight, "TFightSequence");
+    lua_setglobal(s, "fight");
+    luaL_dostring(s,
+                  "function walk()\n"
+                  "  local sum, rounds = 0, fight.vecRounds\n"
+                  "  for r = 0, rounds:size() - 1 do\n"
+                  "    local turns = rounds[r].vecFightTurns\n"
+                  "    for t = 0, turns:size() - 1 do\n"
+                  "      local hurts = turns[t].vecFightHurt\n"
+                  "      for h = 0, hurts:size() - 1 do sum = sum + hurts[h].iDamage end\n"
+                  "    end\n"
+                  "  end\n"
+                  "  return sum\n"
+                  "end");
+    return s;
+  };
+  double first = 1e30, firstSum = 0;
+  for (int i = 0; i < 3; ++i) {
+    lua_State* s = newState();
+    lua_getglobal(s, "walk");
+    const auto t0 = std::chrono::steady_clock::now();
+    if (lua_pcall(s, 0, 1, 0) == 0) firstSum = lua_tonumber(s, -1);
+    first = std::min(first, zelbench::msSince(t0) / 1000);
+    lua_close(s);
+  }
+  lua_State* L = newState();
   const int kWalks = 20;
   double scriptSum = 0;
   double script = zelbench::bestSeconds([&] {
@@ -121,9 +139,12 @@ int main() {
   double floor = 0;
   if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
     floor = walkPlain("floor", &floorSum);
-  if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum || floorSum != plainSum)
+  if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum || floorSum != plainSum ||
+      firstSum * kWalks * 3 != scriptSum)
     std::printf("script walk disagrees with the native one\n");
   zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / plain,
+                   "the same walk over plain Lua tables");
+  zelbench::report("script-fight-read-first", first * 1e3, "ms/walk", first / (plain / kWalks),
                    "the same walk over plain Lua tables");
   zelbench::report("script-fight-read-plain-tables", plain * 1e3 / kWalks, "ms/walk", plain / native,
                    "the same walk in C++");

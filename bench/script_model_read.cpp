@@ -1,6 +1,11 @@
 // A script reading five fields of each of 200 hero records through the
 // hero model's list (the data-model module's bindings), against the same
-// reads from plain Lua tables that hold the same values.
+// reads from plain Lua tables that hold the same values. The warm figure's
+// walks reuse the boxes the first walk made; the first
+// (script-model-read-first) is a walk over a model no script has walked
+// (the best of three), against the same reference.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <lua.hpp>
 #include <string>
@@ -92,13 +97,27 @@ int main() {
   tolua_VarnokDataCenter_open(L);
   tolua_VarnokDataModel_open(L);
   tolua_Varnok_open(L);
-  double model = 0, plain = 0, floor = 0;
+  double model = 0, plain = 0, floor = 0, first = 1e30;
   {
     HeroModel heros;
     heros.convertWyz2UiData(nullptr);
     tolua_pushusertype(L, &heros, "HeroModel");
     lua_setglobal(L, "heros");
-    if (luaL_dostring(L, kModelReadScript) != 0 || luaL_dostring(L, "plain = copyPlain(heros)") != 0)
+    if (luaL_dostring(L, kModelReadScript) != 0)
+      return zelbench::missing("script-model-read", lua_tostring(L, -1));
+    // Models held at once, so that none is boxed at another's address.
+    HeroModel fresh[3];
+    for (HeroModel& f : fresh) {
+      f.convertWyz2UiData(nullptr);
+      lua_getglobal(L, "readModel");
+      tolua_pushusertype(L, &f, "HeroModel");
+      const auto t0 = std::chrono::steady_clock::now();
+      const bool ran = lua_pcall(L, 1, 1, 0) == 0;
+      first = std::min(first, zelbench::msSince(t0) / 1000);
+      if (!ran) return zelbench::missing("script-model-read-first", lua_tostring(L, -1));
+      lua_pop(L, 1);
+    }
+    if (luaL_dostring(L, "plain = copyPlain(heros)") != 0)
       return zelbench::missing("script-model-read", lua_tostring(L, -1));
     const int kRounds = 200;
     double sums[2] = {0, 0};
@@ -122,6 +141,8 @@ int main() {
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
   zelbench::report("script-model-read", model * 1e6 / kModelReadHeroes, "us/hero", model / plain,
+                   "the same reads from plain Lua tables");
+  zelbench::report("script-model-read-first", first * 1e6 / kModelReadHeroes, "us/hero", first / plain,
                    "the same reads from plain Lua tables");
   if (floor > 0)
     zelbench::report("script-model-read-c-index-floor", floor * 1e6 / kModelReadHeroes, "us/hero",

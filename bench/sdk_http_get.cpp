@@ -1,7 +1,10 @@
-// 8 MiB fetched from nginx on loopback through the SDK layer's asynchronous
+// 8 MiB and 64 MiB fetched from nginx on loopback through the SDK layer's asynchronous
 // URL connection, its events delivered on the main run loop turned once per
 // frame (60 a second), against the curl command fetching the same file from
-// the same server in the same run.
+// the same server in the same run (into /dev/null: the connection's bytes
+// are counted, not kept). The 8 MiB fetch ends within a few
+// frames, so that its figure is much the frame's length; the 64 MiB one
+// tells the transfer.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,7 +20,7 @@
 
 namespace {
 
-const size_t kSize = 8u << 20;
+const size_t kSize = 8u << 20, kBigSize = 64u << 20;
 const auto kFrame = std::chrono::microseconds(16667);
 
 class Counter : public fnd::NSURLConnectionDelegate {
@@ -35,7 +38,7 @@ class Counter : public fnd::NSURLConnectionDelegate {
 };
 
 // One fetch with the main loop turned at each frame's start; false on failure.
-bool fetchThroughConnection(const std::string& url) {
+bool fetchThroughConnection(const std::string& url, size_t size) {
   Counter counter;
   auto connection = fnd::NSURLConnection::connectionWithRequest(fnd::NSURLRequest(url), &counter);
   auto frame = std::chrono::steady_clock::now();
@@ -44,33 +47,38 @@ bool fetchThroughConnection(const std::string& url) {
     frame += kFrame;
     std::this_thread::sleep_until(frame);
   }
-  return !counter.failed && counter.bytes == kSize;
+  return !counter.failed && counter.bytes == size;
 }
 
 }  // namespace
 
 int main() {
-  if (!zelbench::wanted("sdk-http-get")) return 0;
-  // The file is past the replies' default cap: the download's own size is
-  // what the connection is told to take.
-  zelframe::Settings::set("http.max_reply_bytes", std::to_string(kSize));
+  if (!zelbench::wanted("sdk-http-get") && !zelbench::wanted("sdk-http-get-64m")) return 0;
+  // The files are past the replies' default cap: the download's own size
+  // is what the connection is told to take.
+  zelframe::Settings::set("http.max_reply_bytes", std::to_string(kBigSize));
   zeltest::TempDir dir;
   zeltest::NginxServer nginx(dir.path());
   if (!nginx.start()) {
     std::fprintf(stderr, "nginx did not start: %s\n", nginx.errorText().c_str());
     return 1;
   }
-  if (!nginx.put("sdk.bin", zeltest::patternBytes(kSize, 5))) return 1;
-  const std::string url = nginx.url("/sdk.bin");
-  bool ok = true;
-  double curlSeconds =
-      zelbench::bestSeconds([&] { ok = zelbench::runCurl(url, dir.file("curl.bin")) && ok; });
-  double ours = zelbench::bestSeconds([&] { ok = fetchThroughConnection(url) && ok; });
-  if (!ok) {
-    std::fprintf(stderr, "a fetch failed\n");
-    return 1;
+  struct Fetch {
+    const char* name;
+    const char* file;
+    size_t size;
+  };
+  const Fetch fetches[] = {{"sdk-http-get", "sdk.bin", kSize}, {"sdk-http-get-64m", "sdk64.bin", kBigSize}};
+  for (const Fetch& f : fetches) {
+    if (!zelbench::wanted(f.name)) continue;
+    if (!nginx.put(f.file, zeltest::patternBytes(f.size, 5))) return 1;
+    const std::string url = nginx.url(std::string("/") + f.file);
+    bool ok = true;
+    double curlSeconds = zelbench::bestSeconds([&] { ok = zelbench::runCurl(url, "/dev/null") && ok; });
+    double ours = zelbench::bestSeconds([&] { ok = fetchThroughConnection(url, f.size) && ok; });
+    if (!ok) return zelbench::missing(f.name, "a fetch failed");
+    double mib = static_cast<double>(f.size) / (1 << 20);
+    zelbench::report(f.name, mib / ours, "MiB/s", curlSeconds / ours, "curl");
   }
-  double mib = static_cast<double>(kSize) / (1 << 20);
-  zelbench::report("sdk-http-get", mib / ours, "MiB/s", curlSeconds / ours, "curl");
   return 0;
 }

@@ -1,7 +1,7 @@
 // One painted frame of the shop on its hiring tab (three free-hire
 // countdowns running, the goods tab's 100 rows ticking their sale
-// countdowns behind it) against the same frames' GL ES calls issued
-// plainly, the medians on the screens harness's stage.
+// countdowns behind it) against the same frames' pictures drawn
+// minimally, the medians on the screens harness's stage.
 #include <chrono>
 #include <ctime>
 #include <string>

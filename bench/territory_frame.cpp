@@ -1,8 +1,8 @@
 // The own territory map during a fling on the headless renderer: 40 cities
 // of which 30 held, 8 counting down their upgrades and 6 open to friends,
 // the attack marks on the others; the median painted frame against that of
-// the bare map scene scrolled alike, and against the same frames' GL ES
-// calls issued plainly (territory-paint).
+// the bare map scene scrolled alike, and against the same frames' pictures
+// drawn minimally (territory-paint).
 #include <GLES/gl.h>
 
 #include <chrono>

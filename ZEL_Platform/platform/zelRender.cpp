@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct RenderEnv {
   std::vector<float> alphaStack;
   std::string renderer, vendor, version;
   int drawCount = 0;
+  int transforms = 0;  // rotations and scales begun and not ended
 };
 
 RenderEnv& env() {
@@ -206,22 +208,30 @@ void zelGlTranslate(int dx, int dy) {
 void zelGlOrtho(float l, float r, float b, float t, float n, float f) { glOrthof(l, r, b, t, n, f); }
 
 void zelBeginRotate(float degrees, int cx, int cy) {
+  ++env().transforms;
   glPushMatrix();
   glTranslatef(float(cx), float(-cy), 0.0f);
   glRotatef(degrees, 0.0f, 0.0f, 1.0f);
   glTranslatef(float(-cx), float(cy), 0.0f);
 }
 
-void zelEndRotate() { glPopMatrix(); }
+void zelEndRotate() {
+  if (env().transforms > 0) --env().transforms;
+  glPopMatrix();
+}
 
 void zelBeginScale(float sx, float sy, float sz, int cx, int cy) {
+  ++env().transforms;
   glPushMatrix();
   glTranslatef(float(cx), float(-cy), 0.0f);
   glScalef(sx, sy, sz);
   glTranslatef(float(-cx), float(cy), 0.0f);
 }
 
-void zelEndScale() { glPopMatrix(); }
+void zelEndScale() {
+  if (env().transforms > 0) --env().transforms;
+  glPopMatrix();
+}
 
 void zelBeginTexColor(int colour) {
   RenderEnv& e = env();
@@ -297,6 +307,28 @@ void zelEndScissor(int saved[4]) {
   glScissor(e.scissor[0], e.scissor[1], e.scissor[2], e.scissor[3]);
 }
 
+namespace {
+
+// Whether a draw over the view rectangle [x0, x1) x [y0, y1) (from the
+// cursor, y down) can change a pixel: not at alpha 0, which the blend
+// leaves unseen, and, while no rotation or scale is on, not wholly outside
+// the scissor box. A draw that cannot show still costs the renderer.
+bool drawShows(float x0, float y0, float x1, float y1) {
+  const RenderEnv& e = env();
+  if (e.alpha <= 0.0f) return false;
+  if (e.transforms > 0) return true;
+  const float cx = float(e.cursorX), cy = float(e.cursorY), vh = float(e.viewHeight);
+  const float left = (cx + x0) * e.zoomX + float(e.offsetX), right = (cx + x1) * e.zoomX + float(e.offsetX);
+  const float top = float(e.offsetY) + (vh - cy - y0) * e.zoomY;
+  const float bottom = float(e.offsetY) + (vh - cy - y1) * e.zoomY;
+  const int* box = e.scissor;
+  if (box[2] <= 0 || box[3] <= 0) return false;
+  return right > float(box[0]) && left < float(box[0] + box[2]) && top > float(box[1]) &&
+         bottom < float(box[1] + box[3]);
+}
+
+}  // namespace
+
 void zelIncreaseDrawCount() { ++env().drawCount; }
 int zelGetDrawCount() { return env().drawCount; }
 void zelResetDrawCount() { env().drawCount = 0; }
@@ -304,6 +336,7 @@ void zelResetDrawCount() { env().drawCount = 0; }
 void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int u0, int v0, int u1, int v1,
                 int u2, int v2, int u3, int v3) {
   const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
+  if (!drawShows(fx, fy, fx + fw, fy + fh)) return;
   // Strip order: bottom left, bottom right, top left, top right.
   const GLfloat verts[8] = {fx, -(fy + fh), fx + fw, -(fy + fh), fx, -fy, fx + fw, -fy};
   const float tw = texW ? float(texW) : 1.0f, th = texH ? float(texH) : 1.0f;
@@ -318,6 +351,14 @@ void drawBitmap(int texture, int texW, int texH, int x, int y, int w, int h, int
 }
 
 void drawBitmap(int texture, GLVertexBuffer const& vertices, GLTexCoordBuffer const& texCoords) {
+  // Corners as x, -y, z.
+  const float* v = vertices.getBuffer();
+  float x0 = v[0], x1 = v[0], y0 = -v[1], y1 = -v[1];
+  for (int k = 1; k < 4; ++k) {
+    x0 = std::min(x0, v[k * 3]), x1 = std::max(x1, v[k * 3]);
+    y0 = std::min(y0, -v[k * 3 + 1]), y1 = std::max(y1, -v[k * 3 + 1]);
+  }
+  if (!drawShows(x0, y0, x1, y1)) return;
   glBindTexture(GL_TEXTURE_2D, GLuint(texture));
   glVertexPointer(3, GL_FLOAT, 0, vertices.getBuffer());
   glTexCoordPointer(2, GL_FLOAT, 0, texCoords.getBuffer());
@@ -340,6 +381,7 @@ void drawRect(int x, int y, int w, int h, unsigned colour, unsigned) {
 }
 
 void fillRect(int x, int y, int w, int h, unsigned colour, unsigned) {
+  if ((colour >> 24) == 0 || !drawShows(float(x), float(y), float(x + w), float(y + h))) return;
   const float l = float(x), t = -float(y), r = float(x + w), b = -float(y + h);
   const GLfloat verts[12] = {l, t, r, t, l, b, r, t, l, b, r, b};
   zelBeginTexColor(int(colour));

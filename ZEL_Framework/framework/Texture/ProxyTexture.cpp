@@ -43,6 +43,21 @@ class DeleteTextureTask : public zel_task {
   ProxyTexture* m_proxy;
 };
 
+// Every texel of level 0 of alpha 0 (RGBA or luminance-alpha bytes). The
+// scan ends at the first texel that is not, which in a picture comes early.
+bool whollyClear(const ZAduzev::G_ABaseTexture& image) {
+  if (image.pixelType != ZAduzev::ZEL_GL_UNSIGNED_BYTE) return false;
+  size_t step = 0;
+  if (image.pixelFormat == ZAduzev::ZEL_GL_RGBA) step = 4;
+  if (image.pixelFormat == ZAduzev::ZEL_GL_LUMINANCE_ALPHA) step = 2;
+  const ZAduzev::G_TextureLevel& l = image.level(0);
+  const size_t texels = size_t(l.width) * size_t(l.height);
+  if (step == 0 || !l.pixels || texels == 0 || l.byteSize < texels * step) return false;
+  for (size_t i = 0; i < texels; ++i)
+    if (l.pixels[i * step + step - 1] != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---- ProxyTexture ----
@@ -163,6 +178,7 @@ void ProxyTexture::generateTexture() {
     // Without pixels the upload would make a texture of undefined content;
     // the owner decodes again first (through decodeProxyTexture).
     if (!m_image->hasPixels(0)) return;
+    m_clear = whollyClear(*m_image);
     zelGenerateTexture(m_image);
   }
   resfileTextureManager.checkImageMemoryCountWhenFrontRun();

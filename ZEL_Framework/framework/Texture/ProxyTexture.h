@@ -43,6 +43,9 @@ class ProxyTexture : public ZelObject {
   void releaseImage();
   // Main thread: upload when there is an image without a GL texture.
   void generateTexture();
+  // Whether the uploaded image is wholly clear (every texel of alpha 0):
+  // drawing it changes no pixel.
+  bool isClear() const { return m_clear; }
   // Main thread; from another thread the deletion is posted to it.
   void deleteTexture();
 
@@ -53,6 +56,7 @@ class ProxyTexture : public ZelObject {
 
   ZAduzev::G_ABaseTexture* m_image;
   std::recursive_mutex m_imageLock;
+  bool m_clear = false;
 };
 
 class TextureManager {

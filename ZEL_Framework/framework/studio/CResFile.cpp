@@ -130,6 +130,8 @@ int CResFile::getTextureId() {
   return m_texture ? static_cast<int>(m_texture->getTextureID()) : 0;
 }
 
+bool CResFile::isClear() const { return m_texture && m_texture->isClear(); }
+
 void CResFile::DeleteTexture() {
   if (m_texture) m_texture->deleteTexture();
 }
@@ -194,7 +196,8 @@ void CImageItem::Draw() {
 void CImageItem::Paint(int x, int y, int w, int h, float alpha, int angle) {
   if (!m_file) return;
   int tex = m_file->getTextureId();
-  if (tex == 0) return;
+  // Nothing to see: a wholly clear image, or one faded out.
+  if (tex == 0 || m_file->isClear() || alpha <= 0) return;
   if (m_transform < 0 || m_transform > 7) return;
   if (angle != 0) studiohost::beginRotate(static_cast<float>(-angle), x + w / 2, y + h / 2);
   bool faded = alpha < 0.999999f;

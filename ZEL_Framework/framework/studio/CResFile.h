@@ -38,6 +38,8 @@ class CResFile : public CABase {
   void DeleteTexture();
   void releaseImage();
   ProxyTexture* getProxyTexture() { return m_texture; }
+  // The uploaded image is wholly clear: drawing it shows nothing.
+  bool isClear() const;
 
   bool isNormalized() const { return m_normalized; }
   void setNormalized(bool n) { m_normalized = n; }

@@ -41,10 +41,20 @@ MainScreenPreload::~MainScreenPreload() {
   }
 }
 
-bool MainScreenPreload::done() const { return m_next >= kSceneCount; }
+bool MainScreenPreload::done() const { return m_next >= kSceneCount && !m_decoded; }
 
 bool MainScreenPreload::step() {
   if (done()) return false;
+  // A scene's images are decoded in one frame and uploaded in the next,
+  // so that no frame of the zone screen does both.
+  if (m_decoded) {
+    CProject::InitTextureRes(m_decoded);  // uploaded
+    // The layouts' copies of their chips, made at their first use.
+    for (int i = 0; i < m_decoded->GetLayerCount(); ++i)
+      if (CMap* map = m_decoded->GetLayoutMap(i)) map->GetLayout();
+    m_decoded = nullptr;
+    return !done();
+  }
   const SceneOf& s = kScenes[m_next++];
   ResManager* res = ResManager::sharedInstance();
   CProject* project = res ? res->loadRes(s.package) : nullptr;
@@ -52,11 +62,8 @@ bool MainScreenPreload::step() {
   CScene* scene = dynamic_cast<CScene*>(project->GetObject(s.scene, ATYPE_SCENE));
   m_held.push_back({s.package, scene});
   if (scene) {
-    CProject::InitFileRes(scene);     // decoded, and counted as used
-    CProject::InitTextureRes(scene);  // uploaded
-    // The layouts' copies of their chips, made at their first use.
-    for (int i = 0; i < scene->GetLayerCount(); ++i)
-      if (CMap* map = scene->GetLayoutMap(i)) map->GetLayout();
+    CProject::InitFileRes(scene);  // decoded, and counted as used
+    m_decoded = scene;
   }
   return !done();
 }

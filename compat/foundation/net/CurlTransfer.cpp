@@ -20,6 +20,7 @@ namespace {
 // As the engine's own https client: the system's CA store unless this names a file.
 const char* const kHttpCaFileSetting = "http.ca_file";
 const long kMaxRedirects = 16;
+const long kReadBufferBytes = 256 * 1024;
 
 void globalInit() {
   static std::once_flag once;
@@ -100,6 +101,8 @@ Transfer::Transfer(const NSURLRequest& request, std::shared_ptr<TransferSink> si
   if (!caFile.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::onHeaderLine);
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  // Larger reads than the default 16 KiB: fewer calls per megabyte.
+  curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReadBufferBytes);
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +23,9 @@ using detail::Transfer;
 using detail::TransferLoop;
 
 // Body bytes a connection holds for its run loop before its transfer waits:
-// enough that a loop turned once a frame does not slow a fast link.
-const size_t kMaxPendingBytes = 16u << 20;
+// enough that a loop turned once a frame does not slow a fast link (16 MiB
+// a frame held loopback's transfers back).
+const size_t kMaxPendingBytes = 32u << 20;
 const int kMaxRedirects = 16;
 const int kWorkerIdleWaitMs = 1000;
 
@@ -99,6 +101,9 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
 
   std::mutex lock;
   Bytes pending;
+  // The buffer delivered last, emptied: the next turn's pending, so that
+  // the two keep their room and a long body is not grown anew each turn.
+  Bytes spare;
   bool dataPosted = false;
   bool paused = false;
   // The body's cap (`http.max_reply_bytes`, read as loading starts): past
@@ -144,6 +149,8 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
       paused = true;
       return false;
     }
+    if (pending.capacity() == 0 && announced > 0)
+      pending.reserve(static_cast<size_t>(std::min<uint64_t>(announced, kMaxPendingBytes)));
     pending.insert(pending.end(), data, data + size);
     received += size;
     if (!dataPosted) {
@@ -190,6 +197,7 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
     {
       std::lock_guard<std::mutex> g(lock);
       chunk.swap(pending);
+      pending.swap(spare);
       dataPosted = false;
       resume = paused;
       paused = false;
@@ -198,6 +206,9 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
     if (!live() || chunk.empty()) return;
     auto keep = self;
     delegate->connectionDidReceiveData(owner, chunk);
+    chunk.clear();
+    std::lock_guard<std::mutex> g(lock);
+    if (spare.capacity() < chunk.capacity()) spare.swap(chunk);
   }
 
   void deliverRedirect(const NSHTTPURLResponse& response, const std::string& location) {
@@ -233,6 +244,10 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   }
 
   void deliverEnd(const NSError* error) {
+    {
+      std::lock_guard<std::mutex> g(lock);
+      Bytes().swap(spare);
+    }
     if (!live()) return;
     auto keep = std::move(self);
     transfer.reset();

@@ -48,6 +48,39 @@ TEST_F(RenderTest, FillRectStretchesEachAxisByItsOwnZoom) {
   EXPECT_TRUE(isBlack(atIn(px, 15, 48)));
 }
 
+// A draw that cannot change a pixel is not made: at alpha 0, of a clear
+// colour, or wholly outside the scissor box (known while nothing is
+// rotated or scaled); one that reaches into the box is.
+TEST_F(RenderTest, DrawsThatCannotShowAreNotMade) {
+  ZEL_START_GL(64, 64, 32, 32);  // zoom 2
+  zelResetDrawCount();
+  fillRect(0, 0, 4, 4, 0x00FF0000u, 0);
+  zelBeginAlpha(0.0f);
+  fillRect(0, 0, 4, 4, 0xFFFF0000u, 0);
+  drawBitmap(1, 8, 8, 0, 0, 4, 4, 0, 0, 8, 0, 0, 8, 8, 8);
+  zelEndAlpha();
+  EXPECT_EQ(zelGetDrawCount(), 0);
+  int saved[4];
+  zelGlTranslate(4, 4);
+  zelBeginScissor(0, 0, 8, 8, saved);     // view (4, 4)-(12, 12)
+  fillRect(8, 0, 4, 4, 0xFFFF0000u, 0);   // right of it
+  fillRect(0, 8, 4, 4, 0xFFFF0000u, 0);   // below it
+  fillRect(-4, 0, 4, 4, 0xFFFF0000u, 0);  // left of it
+  fillRect(0, -4, 4, 4, 0xFFFF0000u, 0);  // above it
+  EXPECT_EQ(zelGetDrawCount(), 0);
+  fillRect(7, 7, 4, 4, 0xFFFF0000u, 0);  // its corner
+  EXPECT_EQ(zelGetDrawCount(), 1);
+  zelBeginRotate(90.0f, 0, 0);
+  fillRect(-20, 0, 4, 4, 0xFFFF0000u, 0);  // turned: left to the renderer
+  zelEndRotate();
+  EXPECT_EQ(zelGetDrawCount(), 2);
+  zelEndScissor(saved);
+  zelGlTranslate(-4, -4);
+  auto px = readPixels();
+  EXPECT_TRUE(isRed(atIn(px, 22, 22)));  // the corner's pixels, in the box
+  EXPECT_TRUE(isBlack(atIn(px, 24, 24)));
+}
+
 TEST_F(RenderTest, TranslateMovesTheCursorAndDrawing) {
   ZEL_START_GL(32, 32);
   zelGlTranslate(10, 5);

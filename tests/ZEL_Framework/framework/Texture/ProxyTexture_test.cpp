@@ -134,6 +134,27 @@ TEST_F(ProxyTextures, FromMemoryIsNotCached) {
   EXPECT_FALSE(bad->hasImage());
 }
 
+TEST_F(ProxyTextures, OnlyAWhollyClearPictureIsClearOnceUploaded) {
+  ZEL_START_GL(16, 16);
+  std::vector<uint8_t> clear(8 * 8 * 4, 0);
+  std::vector<uint8_t> faint = clear;
+  faint[(8 * 8 - 1) * 4 + 3] = 1;  // the last texel barely shows
+  const std::string clearPath = dir.file("clear.png"), faintPath = dir.file("faint.png");
+  ASSERT_TRUE(zeltest::encodeRaw(clear, 8, 8, "rgba", clearPath));
+  ASSERT_TRUE(zeltest::encodeRaw(faint, 8, 8, "rgba", faintPath));
+  ProxyTexture* c = hold(ProxyTexture::decodeProxyTexture(clearPath.c_str()));
+  ProxyTexture* f = hold(ProxyTexture::decodeProxyTexture(faintPath.c_str()));
+  ProxyTexture* p = hold(ProxyTexture::decodeProxyTexture(png("picture.png").c_str()));
+  EXPECT_FALSE(c->isClear());  // not known before the upload
+  for (ProxyTexture* t : {c, f, p}) {
+    t->generateTexture();
+    EXPECT_NE(0u, t->getTextureID());
+  }
+  EXPECT_TRUE(c->isClear());
+  EXPECT_FALSE(f->isClear());
+  EXPECT_FALSE(p->isClear());
+}
+
 // Three cached 8 MiB textures.
 class TextureBudget : public ProxyTextures {
  protected:

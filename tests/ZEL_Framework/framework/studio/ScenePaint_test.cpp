@@ -7,7 +7,9 @@
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "ZEL_Platform/platform/zelRender.h"
 #include "support/gl/GLFixture.h"
+#include "support/media/MediaFiles.h"
 #include "support/package/PackageDir.h"
 
 using namespace zelframe;
@@ -76,6 +78,32 @@ namespace {
 
 // A clip of a half-red, half-blue image drawn in each of the eight
 // orientations: where the red half lands tells the transform apart.
+// An image that shows nothing (every texel clear, or faded out) is not
+// drawn; one faint texel is enough to be drawn.
+TEST_F(ScenePaint, AWhollyClearOrFadedOutImageIsNotDrawn) {
+  startGL(16, 16);
+  if (!haveGL()) GTEST_SKIP() << "no headless GL";
+  MediaDir media;
+  std::vector<uint8_t> clear(8 * 8 * 4, 0), faint = clear;
+  faint[3] = 1;
+  const std::string clearPath = media.file("clear.png"), faintPath = media.file("faint.png");
+  ASSERT_TRUE(encodeRaw(clear, 8, 8, "rgba", clearPath));
+  ASSERT_TRUE(encodeRaw(faint, 8, 8, "rgba", faintPath));
+  auto draws = [](const std::string& path, float alpha) {
+    std::vector<uint8_t> bytes = readBytes(path);
+    CResFile file(nullptr, 0);
+    file.SetFileData(bytes.data(), static_cast<int>(bytes.size()));
+    CImageItem item;
+    item.InitImage(&file, 0, 0, 8, 8, 1.0f, 1.0f);
+    const int before = zelGetDrawCount();
+    item.Paint(0, 0, 8, 8, alpha, 0);
+    return zelGetDrawCount() - before;
+  };
+  EXPECT_EQ(0, draws(clearPath, 1.0f));
+  EXPECT_EQ(1, draws(faintPath, 1.0f));
+  EXPECT_EQ(0, draws(faintPath, 0.0f));
+}
+
 TEST_F(ScenePaint, ClipTransformsOrientTheImage) {
   startGL(64, 64);
   if (!haveGL()) GTEST_SKIP() << "no headless GL";
