@@ -1,8 +1,8 @@
 // The figures of one player that the screens show, in the one line form
 // the client's figure log and the local server's world line share, which a
 // play's checker (scripts/play-check) reads:
-//   silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N pills=W item.ID=C... skill.ID=L...
-//   position.P=HERO...
+//   silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N pills=W exp=E item.ID=C...
+//   skill.ID=L... position.P=HERO... soul.ID=C... piece.ID=N... debris.ID=C... task.ID=C...
 #pragma once
 #include <map>
 #include <string>
@@ -12,13 +12,22 @@ namespace GameSvrClientProto {
 
 struct TUserItemInfo;
 struct TGameSkill;
+struct TUserHeroSoul;
+struct TEquipmentInfo;
+struct TUserEquipDebris;
+struct TDailyQuestTaskInfo;
 
 struct PlayFigures {
   long long silver = 0, ingots = 0, prestige = 0, orders = 0, grain = 0, honour = 0, gifts = 0;
   long long pills = 0;           // the lord's wash pills
+  long long exp = 0;             // the lord's experience
   std::map<int, int> items;      // item id -> count held (none left: no figure)
   std::map<int, int> skills;     // skill instance -> level
   std::map<int, int> positions;  // position -> seated hero (held ones only)
+  std::map<int, int> souls;      // soul id -> count held
+  std::map<int, int> pieces;     // equipment id -> pieces held
+  std::map<int, int> debris;     // equipment fragment id -> count held
+  std::map<int, int> tasks;      // daily task -> today's count (0: no figure)
 
   // The wallet of a player record, the login's or the data centre's (which
   // name its fields alike), and its orders and forage.
@@ -29,9 +38,14 @@ struct PlayFigures {
     prestige = p.iPrestigeCount;
     orders = g.iMilitaryOrders;
     grain = g.iForage;
+    exp = p.iExperienceValue;
   }
   void addItems(const std::vector<TUserItemInfo>& list);
   void addSkills(const std::vector<TGameSkill>& list);
+  void addSouls(const std::vector<TUserHeroSoul>& list);
+  void addPieces(const std::vector<TEquipmentInfo>& list);
+  void addDebris(const std::vector<TUserEquipDebris>& list);
+  void addTasks(const std::vector<TDailyQuestTaskInfo>& list);
   std::string line() const;
 };
 

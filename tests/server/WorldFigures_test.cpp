@@ -45,17 +45,19 @@ G::TUserLoginRsp worldPlayer() {
 
 TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
   RunServices services(worldPlayer(), LoginService::Options());
-  EXPECT_EQ(worldFigures(services),
-            "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 item.60001=3 "
-            "item.60210=3 "
-            "skill.3004=4 position.1=1002");
+  EXPECT_EQ(
+      worldFigures(services),
+      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 exp=0 item.60001=3 "
+      "item.60210=3 "
+      "skill.3004=4 position.1=1002");
   // A change of the world is the next line's.
   services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
   services.territory().addHonour(-60);
-  EXPECT_EQ(worldFigures(services),
-            "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 item.60001=3 "
-            "item.60210=3 "
-            "skill.3004=4 position.1=1002");
+  EXPECT_EQ(
+      worldFigures(services),
+      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 exp=0 item.60001=3 "
+      "item.60210=3 "
+      "skill.3004=4 position.1=1002");
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ std::string figureLine(DataCenter* dc) {
   f.addSkills(dc->skillDataSource.getData().vecSkillSimpleInfo);
   for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)
     if (p.second.iGHeroID > 0) f.positions[p.first] = p.second.iGHeroID;
+  f.addSouls(dc->soulDataSource.getData().vecSoul);
+  f.addPieces(dc->equipDataSource.getData().vecEquipSimpleInfo);
+  f.addDebris(dc->equipDebrisDataSource.getData());
+  f.addTasks(dc->dailyTaskDataSource.getData().vecTaskInfo);
   return f.line();
 }
 

@@ -72,7 +72,7 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   m.iSilverBalance -= 2000;
   zelTellRunEnd();
   const std::string figures =
-      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 item.60001=3 "
+      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 exp=0 item.60001=3 "
       "item.60210=3 skill.3004=4 position.2=1015";
   EXPECT_EQ(lines(),
             (std::vector<std::string>{"game-login-answered silver=58000" + figures,
