@@ -352,6 +352,18 @@ struct PlayCheckCase {
   const char* says;  // a line it prints
 };
 
+void runCases(const std::vector<PlayCheckCase>& cases) {
+  const std::string dir = zeltest::testDir();
+  for (const PlayCheckCase& c : cases) {
+    std::ofstream(dir + "/p.events") << c.play;
+    std::ofstream(dir + "/client.log") << c.client;
+    std::ofstream(dir + "/server.log") << c.server;
+    std::string said;
+    EXPECT_EQ(runCheck(dir, &said), c.rc) << c.what << "\n" << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.what << "\n" << said;
+  }
+}
+
 TEST(PlayCheck, HoldsTheScreenToTheWorldAndTheLogToNoFault) {
   if (env("ZEL_SOURCE_DIR").empty()) GTEST_SKIP() << "needs ZEL_SOURCE_DIR";
   const std::string before = clientLine("figures : main-screen silver=58000 orders=28 item.60001=2");
@@ -419,15 +431,69 @@ TEST(PlayCheck, HoldsTheScreenToTheWorldAndTheLogToNoFault) {
       {"no figures at the end", kPlay, before, kLogin + worldStart, 1,
        "play-check: the client logged no figures at the run's end"},
   };
-  const std::string dir = zeltest::testDir();
-  for (const PlayCheckCase& c : cases) {
-    std::ofstream(dir + "/p.events") << c.play;
-    std::ofstream(dir + "/client.log") << c.client;
-    std::ofstream(dir + "/server.log") << c.server;
-    std::string said;
-    EXPECT_EQ(runCheck(dir, &said), c.rc) << c.what << "\n" << said;
-    EXPECT_NE(said.find(c.says), std::string::npos) << c.what << "\n" << said;
-  }
+  runCases(cases);
+}
+
+// A promise: held at its milestone's figures (or the end's) and the world's
+// last line, in either form, the last one of a name counting; one never
+// kept, or of a figure no side logs, fails the run.
+TEST(PlayCheck, HoldsEachPromiseAtItsMilestone) {
+  if (env("ZEL_SOURCE_DIR").empty()) GTEST_SKIP() << "needs ZEL_SOURCE_DIR";
+  const std::string play = "until: shop-bought\nframes: 9\ncheck: silver\n";
+  const std::string start = clientLine("figures : main-screen silver=58000 item.60001=2");
+  auto promise = [](const std::string& text) {
+    return clientLine("figures : shop-bought.promised silver=58000 item.60001=2") +
+           clientLine("promise : " + text);
+  };
+  const std::string bought = clientLine("milestone : shop-bought reached");
+  auto at = [](const std::string& milestone, const std::string& figures) {
+    return clientLine("figures : " + milestone + " " + figures);
+  };
+  auto world = [](const std::string& figures) {
+    return kLogin + "zel_localserver world: after 18001 silver=58000 item.60001=2\n" +
+           "zel_localserver world: after 18088 " + figures + "\n";
+  };
+  const std::string spent = "silver=56000 item.60001=3";
+  const std::vector<PlayCheckCase> cases = {
+      {"a price and a count kept", play,
+       start + promise("shop-bought silver=-2000 item.60001=3") + bought + at("shop-bought", spent) +
+           at("end", spent),
+       world(spent), 0,
+       "play-check: promise shop-bought: silver 58000 -> 56000 (-2000), as promised and as the world holds"},
+      {"a price shown that is not the price charged", play,
+       start + promise("shop-bought silver=-1500") + bought + at("shop-bought", spent) + at("end", spent),
+       world(spent), 1,
+       "play-check: promise shop-bought: silver: promised -1500; the screen shows silver 58000 -> 56000 "
+       "(-2000), the world holds 56000"},
+      {"a count the screen shows but the world does not hold", play,
+       start + promise("shop-bought item.60001=3") + bought + at("shop-bought", spent) + at("end", spent),
+       world("silver=56000 item.60001=2"), 1,
+       "play-check: promise shop-bought: item.60001: promised 3; the screen shows item.60001 3, the world "
+       "holds 2"},
+      {"held at the milestone, not at the end", play,
+       start + promise("shop-bought item.60001=3") + bought + at("shop-bought", "silver=56000 item.60001=2") +
+           at("end", spent),
+       world(spent), 1, "item.60001: promised 3; the screen shows item.60001 2"},
+      {"a later promise of the name replaces the earlier", play,
+       start + promise("shop-bought silver=-500") + promise("shop-bought silver=-2000") + bought +
+           at("shop-bought", spent) + at("end", spent),
+       world(spent), 0, "play-check: promise shop-bought: silver 58000 -> 56000 (-2000)"},
+      {"a milestone reached before the promise holds it at the end", play,
+       start + bought + at("shop-bought", "silver=58000 item.60001=2") + promise("shop-bought silver=-2000") +
+           at("end", spent),
+       world(spent), 0, "play-check: promise shop-bought: silver 58000 -> 56000 (-2000)"},
+      {"a promise whose action never came", play,
+       start + promise("shop-bought silver=-2000") + at("end", "silver=58000 item.60001=2"),
+       world("silver=58000 item.60001=2"), 1,
+       "play-check: promise shop-bought: shop-bought was not reached after it (shop-bought silver=-2000)"},
+      {"a figure no side logs", play,
+       start + promise("shop-bought slver=-2000") + bought + at("shop-bought", spent) + at("end", spent),
+       world(spent), 1, "play-check: not a promise line: shop-bought slver=-2000 (no such figure: slver)"},
+      {"a promise of no figure", play,
+       start + promise("shop-bought") + bought + at("shop-bought", spent) + at("end", spent), world(spent), 1,
+       "play-check: not a promise line: shop-bought"},
+  };
+  runCases(cases);
 }
 
 }  // namespace

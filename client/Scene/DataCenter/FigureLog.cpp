@@ -9,6 +9,7 @@
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Protocol/PlayFigures.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 
 namespace zelframe {
 
@@ -40,6 +41,30 @@ void logFigures(const std::string& milestone) {
 }
 
 }  // namespace
+
+Promise& Promise::endsAt(const std::string& key, long long value) {
+  figures_.emplace_back(key, std::to_string(value));
+  return *this;
+}
+
+Promise& Promise::movesBy(const std::string& key, long long delta) {
+  figures_.emplace_back(key, (delta < 0 ? "" : "+") + std::to_string(delta));
+  return *this;
+}
+
+std::string Promise::line() const {
+  std::string out = milestone_;
+  for (const auto& f : figures_) out += " " + f.first + "=" + f.second;
+  return out;
+}
+
+void Promise::log() const {
+  DataCenter* dc = DataCenter::existingDataCenter();
+  if (empty() || !dc || !zelMilestoneReached("game-login-answered")) return;
+  // A move is counted from what the screen held as it promised.
+  zelframe::log("figures", "%s.promised %s", milestone_.c_str(), figureLine(dc).c_str());
+  zelframe::log("promise", "%s", line().c_str());
+}
 
 }  // namespace zelframe
 
