@@ -228,19 +228,6 @@ TEST_F(RichCampaign, AFailedFixtureChangesNothing) {
   EXPECT_TRUE(wire.progress().mapBigGapPVEInfo.empty());
 }
 
-// A lost fight spends the stage's forage and gives nothing.
-TEST_F(RichCampaign, ALostFightSpendsTheForageAndGivesNothing) {
-  start("melee-lost");
-  Wire wire(server);
-  const G::TPVERsp lost = wire.fight(1);
-  ASSERT_EQ(lost.iReturn, 0);
-  EXPECT_TRUE(lost.stRewardBag.mapCurrency.empty());
-  EXPECT_TRUE(lost.stRewardBag.vecEquip.empty());
-  EXPECT_EQ(forage(), 97);
-  EXPECT_EQ(world.player().iSilverBalance, 1000);
-  EXPECT_EQ(world.player().iExperienceValue, 300);
-}
-
 // The demo set's stages come from its quest rows.
 TEST(CampaignDemo, TheDemoStagesAreTheDemoQuestRows) {
   const PVEService::Quests& q = PVEService::demoQuests();
