@@ -76,8 +76,12 @@ bool AbstractStageDialog::checkFight() {
 Promise AbstractStageDialog::rewardsPromise(const StageModel* stage) {
   Promise p(kFightResultMilestone);
   if (!stage) return p;
-  p.movesBy("grain", -stage->powerConsume);
-  long long silver = stage->money, exp = stage->exp;
+  // The wallet's figures by currency kind (silver, ingots, grain, orders,
+  // experience, prestige), the grain less the fight's cost.
+  long long wallet[kCurrencyKinds + 1] = {};
+  wallet[kSilverCurrency] = stage->money;
+  wallet[kExperienceCurrency] = stage->exp;
+  wallet[kGrainCurrency] = -stage->powerConsume;
   std::map<std::string, long long> drops;
   for (int i = 0; i < StageDialog::kShownDrops && i < stage->getDropPropSize(); ++i) {
     const PropInfo* d = stage->getDropPropInfo(i);
@@ -85,17 +89,23 @@ Promise AbstractStageDialog::rewardsPromise(const StageModel* stage) {
     const long long count = d->count > 0 ? d->count : 1;
     switch (d->type) {
       case PROP_CURRENCY:
-        if (d->goodsId == kSilverCurrency) silver += d->count;
-        if (d->goodsId == kExperienceCurrency) exp += d->count;
+        if (d->goodsId >= 1 && d->goodsId <= kCurrencyKinds) wallet[d->goodsId] += d->count;
         break;
       case PROP_SOUL: drops[Promise::figureKey("soul", d->goodsId)] += count; break;
       case PROP_EQUIPMENT: drops[Promise::figureKey("piece", d->goodsId)] += 1; break;
-      case PROP_ITEM: drops[Promise::figureKey("item", d->goodsId)] += count; break;
+      // The wash pill is the lord's count, not an item row.
+      case PROP_ITEM:
+        drops[d->goodsId == kWashPill ? "pills" : Promise::figureKey("item", d->goodsId)] += count;
+        break;
       case PROP_EQUIP_DEBRIS: drops[Promise::figureKey("debris", d->goodsId)] += 1; break;
       default: break;  // heroes and skills: no figure to hold them to
     }
   }
-  p.movesBy("silver", silver).movesBy("exp", exp);
+  p.movesBy("grain", wallet[kGrainCurrency]).movesBy("silver", wallet[kSilverCurrency]);
+  p.movesBy("exp", wallet[kExperienceCurrency]);
+  const std::pair<int, const char*> others[] = {{2, "ingots"}, {4, "orders"}, {6, "prestige"}};
+  for (const auto& o : others)
+    if (wallet[o.first] != 0) p.movesBy(o.second, wallet[o.first]);
   for (const auto& d : drops) p.movesBy(d.first, d.second);
   return p;
 }

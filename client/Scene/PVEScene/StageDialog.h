@@ -32,10 +32,12 @@ class AbstractStageDialog : public StudioDialog {
   static constexpr int kConfirmButton = 0, kFreeCancelButton = 1;
   static constexpr size_t kPriceTextMax = 127;
   static constexpr const char* kDailyLimitText = "已达当日挑战次数上限";
-  // The milestone a fight's result reaches, and the currencies a drop
-  // record may name that the dialog also lists on its own.
+  // The milestone a fight's result reaches, the currency kinds a drop
+  // record may name (1 to 6: silver, ingots, grain, orders, experience,
+  // prestige) and the item the lord counts as wash pills.
   static constexpr const char* kFightResultMilestone = "fight-result";
-  static constexpr int kSilverCurrency = 1, kExperienceCurrency = 5;
+  static constexpr int kSilverCurrency = 1, kGrainCurrency = 3, kExperienceCurrency = 5, kCurrencyKinds = 6;
+  static constexpr int kWashPill = 61000;
 
   // What a won fight of the stage leaves, as its dialog lists it: the
   // grain it takes, its silver and experience, and the drops it shows.
