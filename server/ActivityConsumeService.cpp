@@ -77,7 +77,7 @@ G::TGetAccumulateInfoRsp ActivityConsumeService::info(int activityId) {
     return rsp;
   }
   rsp.iReturn = 0;
-  rsp.iAccumulateCount = a->count;
+  rsp.iAccumulateCount = countOf(*a);
   rsp.vecAccumulateInfo = a->rewards;
   rsp.iStartLeftSeconds = m_phase == kBeforeStart ? kStartSeconds : 0;
   rsp.iEndLeftSeconds = m_phase == kEndless ? -1 : m_phase == kEnded ? 0 : kRunningSeconds;
@@ -104,7 +104,7 @@ G::TGetAccumulateInfoDoRsp ActivityConsumeService::take(int activityId, int rewa
     rsp.iReturn = kNotRunning;
   else if (r->iRewardGetState == G::E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS_OK)
     rsp.iReturn = kAlreadyTaken;
-  else if (a->count < r->iAccumulateCount)
+  else if (countOf(*a) < r->iAccumulateCount)
     rsp.iReturn = kNotReached;
   else
     rsp.iReturn = 0;
@@ -145,9 +145,11 @@ S::TShopWhGoodsDetailRsp ActivityConsumeService::contents(const S::TShopWhGoodsD
   return rsp;
 }
 
-void ActivityConsumeService::loggedIn() {
-  std::lock_guard<std::mutex> guard(m_lock);
-  if (Activity* a = find(kLoginActivity)) ++a->count;
+void ActivityConsumeService::loggedIn() { m_world.countLogin(); }
+
+int ActivityConsumeService::countOf(const Activity& a) const {
+  // The logins are the world's one count, which the login packs read too.
+  return a.id == kLoginActivity ? m_world.logins() : a.count;
 }
 
 void ActivityConsumeService::ingotsNow(int ingots) {

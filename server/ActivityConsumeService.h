@@ -1,7 +1,8 @@
 // The accumulate activities over the run's one player (18040 and 18041, and
 // the contents of their rewards, 18091 of detail sources 2 and 3). Rules of
 // this server's own:
-// - activity kLoginActivity counts the run's game logins (type 5), activity
+// - activity kLoginActivity counts the player's game logins (type 5: the
+//   world's one count, PlayerWorld::logins, which the login packs read), activity
 //   kConsumeActivity the ingots the player spent in the run (type 4), each
 //   counted once the request that changed it is answered;
 // - both have five rewards, store items at ascending thresholds (kLoginSteps,
@@ -70,6 +71,7 @@ class ActivityConsumeService {
     std::vector<GameSvrClientProto::TAccumulateInfo> rewards;
   };
   Activity* find(int activityId);
+  int countOf(const Activity& a) const;
   bool running() const { return m_phase == kRunning || m_phase == kEndless; }
 
   PlayerWorld& m_world;

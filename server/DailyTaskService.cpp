@@ -17,12 +17,13 @@ namespace {
 namespace G = GameSvrClientProto;
 
 struct DailyTaskRow {
-  int id, target, points, startCount;
+  int id, target, points;
 };
+// A day starts every task at 0: its count is what the player did today.
 const DailyTaskRow kDailyTasks[] = {
-    {DailyTaskService::kTaskDragon, 3, 20, 3},      {DailyTaskService::kTaskLadder, 5, 20, 2},
-    {DailyTaskService::kTaskShop, 2, 20, 0},        {DailyTaskService::kTaskWash, 1, 10, 1},
-    {DailyTaskService::kTaskFriendFight, 3, 10, 0},
+    {DailyTaskService::kTaskDragon, 3, 20},      {DailyTaskService::kTaskLadder, 5, 20},
+    {DailyTaskService::kTaskShop, 1, 20},        {DailyTaskService::kTaskWash, 1, 10},
+    {DailyTaskService::kTaskFriendFight, 3, 10},
 };
 const int kDailyThresholds[] = {20, 40, 60, 80};
 const int kDailyRewardItem = 60210;
@@ -64,7 +65,13 @@ bool answeredOk(const GamePacket& request, const std::vector<GamePacket>& replie
 // The task a request moves, or 0.
 int movedTask(const GamePacket& request, const std::vector<GamePacket>& replies) {
   if (answeredOk<msg::BloodyBattleFight>(request, replies)) return DailyTaskService::kTaskDragon;
-  if (answeredOk<msg::ShopGoodsBuy>(request, replies)) return DailyTaskService::kTaskShop;
+  if (answeredOk<msg::ShopGoodsBuy>(request, replies)) {
+    // The shop's purchases (its kinds 0 and 1), not the inbox's receipts
+    // or the prestige and honour exchanges the same request carries.
+    msg::ShopGoodsBuy::Request req;
+    if (!readWyzPayload(request, req)) return 0;
+    return req.iBuyType == 0 || req.iBuyType == 1 ? DailyTaskService::kTaskShop : 0;
+  }
   if (answeredOk<msg::WashProp>(request, replies)) return DailyTaskService::kTaskWash;
   if (answeredOk<msg::PvpBattle>(request, replies)) {
     G::TPVPBattleReq req;
@@ -86,7 +93,7 @@ void DailyTaskService::startDay() {
     G::TDailyQuestTaskInfo t;
     t.iTaskID = row.id;
     t.iParam1 = row.target;
-    t.iParam2 = row.startCount;
+    t.iParam2 = 0;
     t.iParam3 = row.points;
     m_tasks.push_back(t);
   }

@@ -3,15 +3,17 @@
 // - five tasks, each moved by what the player does elsewhere, counted when
 //   that request is answered with result 0: 1 a dragon-defence fight
 //   (18038), 2 a ladder challenge (18025 without the friend flag), 3 a shop
-//   purchase (18088), 4 an attribute wash (18013), 5 a friend fight (18025
-//   with the flag); each move is pushed (18056) until the task's target;
+//   purchase (18088 of the shop's kinds 0 and 1), 4 an attribute wash
+//   (18013), 5 a friend fight (18025 with the flag); nothing else moves a
+//   task (a campaign stage none); each move is pushed (18056) until the
+//   task's target;
 // - the activity points are the points of the finished tasks; four rewards
 //   at kThresholds points, each claimed once (kAlreadyClaimed), not before
 //   its points (kTooFewPoints), an unknown id kNoSuchReward; a claim pays
 //   its bag to the player;
-// - the run starts with tasks 1 and 4 finished (30 points, the first
-//   reward claimable); a new day (local date) starts the counts and claims
-//   anew.
+// - a day starts every task at 0 and no points: a count is what the
+//   player did that day; a new day (local date) starts the counts and
+//   claims anew.
 #pragma once
 #include <ctime>
 #include <functional>

@@ -62,7 +62,7 @@ std::set<int> EnemyTerritoryService::taken() const {
   return m_world.change([this](G::TGameLoginUserInfo&) { return m_taken; });
 }
 int EnemyTerritoryService::troops() const {
-  return m_world.change([this](G::TGameLoginUserInfo&) { return m_troops; });
+  return m_world.change([this](G::TGameLoginUserInfo& u) { return m_territory.troopsLeft(u); });
 }
 
 bool EnemyTerritoryService::holds(int cityId) const {
@@ -108,7 +108,6 @@ msg::GetMatcher::Reply EnemyTerritoryService::match(const msg::GetMatcher::Reque
     u.stAutoIncreaseGoods.iMilitaryOrders -= kMatchOrders;
     m_enemy = m_nextEnemy++;
     m_taken.clear();
-    m_troops = m_territory.attackTroops();
     m_silverTaken = m_honourTaken = 0;
   }
   T::TTerritoryMatcherInfo& m = rsp.stMatcherInfo;
@@ -121,7 +120,9 @@ msg::GetMatcher::Reply EnemyTerritoryService::match(const msg::GetMatcher::Reque
     g.mapCity[id] = c;
   }
   m.vecParam4.assign(m_taken.begin(), m_taken.end());
-  rsp.iParam2 = m_troops;
+  // The territory's troops left today: one count, which the territory's
+  // own screen shows too.
+  rsp.iParam2 = m_territory.troopsLeft(u);
   rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
   return rsp;
 }
@@ -166,14 +167,14 @@ msg::MatcherTerritoryFight::Reply EnemyTerritoryService::fight(const msg::Matche
     rsp.iReturn = kCityNotAttackable;
     return rsp;
   }
-  if (m_troops <= 0) {
+  if (m_territory.troopsLeft(u) <= 0) {
     rsp.iReturn = kNoTroops;
     return rsp;
   }
   G::TPVERsp fixture;
   if (m_fight.empty() || !fightFixtureReply(m_fight, fixture)) fightFixtureReply(kEnemyOwnFight, fixture);
   rsp.stFightSequence = fixture.stFightSequence;
-  m_troops = std::max(0, m_troops - kTroopsPerFight);
+  m_territory.spendTroops(std::min(kTroopsPerFight, m_territory.troopsLeft(u)));
   TC::TCity city = cityRecord(req.iCityID);
   if (rsp.stFightSequence.iWin == 0) {
     m_taken.insert(req.iCityID);
@@ -196,7 +197,7 @@ msg::MatcherTerritoryFight::Reply EnemyTerritoryService::fight(const msg::Matche
   rsp.iParam3 = u.iSilverBalance;
   rsp.iParam4 = m_territory.honour();
   rsp.stCity = city;
-  rsp.iParam6 = m_troops;
+  rsp.iParam6 = m_territory.troopsLeft(u);
   rsp.stCaptureSumInfo.iParam0 = m_silverTaken;
   rsp.stCaptureSumInfo.iParam1 = m_honourTaken;
   rsp.bFriendGuard = guarded(m_enemy, req.iCityID);

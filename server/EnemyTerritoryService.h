@@ -8,12 +8,12 @@
 //   new attack, whatever the last one took; mode 1 matches the next enemy,
 //   refused with kAttackStarted once a city is taken; mode 2 answers the
 //   current enemy (the next one when none). A new match costs
-//   kMatchOrders military orders (kTooFewOrders) and sets the attack's
-//   troops to the territory's troops;
+//   kMatchOrders military orders (kTooFewOrders); its troops are the
+//   territory's left today (TerritoryService), one count for both screens;
 // - 18075 fights a city of the current enemy that borders a city outside
 //   its territory or one taken (kNoMatch, kNotEnemyCity, kCityTaken,
-//   kCityNotAttackable, kNoTroops); each fight costs kTroopsPerFight troops,
-//   down to 0; the fight is the run's fixture (`--fight`) or "basic"; a won
+//   kCityNotAttackable, kNoTroops); each fight spends kTroopsPerFight of
+//   the territory's troops, down to 0; the fight is the run's fixture (`--fight`) or "basic"; a won
 //   fight takes the city and gives kSilverPerLevel x its level silver and
 //   kHonourPerCity honour (currencies 1 and 12 of the bag), summed for the
 //   attack;
@@ -86,7 +86,6 @@ class EnemyTerritoryService {
   int m_enemy = -1;
   int m_nextEnemy = 0;
   std::set<int> m_taken;
-  int m_troops = 0;
   int m_silverTaken = 0;
   int m_honourTaken = 0;
   std::vector<TerritoryComm::TExpeditionFeedInfo> m_feed;  // won fights, oldest first

@@ -48,11 +48,12 @@ std::map<int, G::TGiftPacksInfo>* GiftBagService::series(int type) {
 }
 
 G::TGiftPacksShowMsgRsp GiftBagService::show() const {
+  // The world's one login count, which the accumulate activity reads too.
   G::TGiftPacksShowMsgRsp rsp;
   rsp.iReturn = m_infoError;
   if (m_infoError != 0) return rsp;
   rsp.iParam1 = kSignCount;
-  rsp.iParam2 = kLoginCount;
+  rsp.iParam2 = m_world.logins();
   rsp.mapGiftPacks1 = m_login;
   rsp.mapGiftPacks2 = m_sign;
   rsp.mapGiftPacks3 = m_level;
@@ -69,7 +70,7 @@ G::TGiftPacksGetRewardRsp GiftBagService::claim(int type, int key, G::TGameLogin
     rsp.iReturn = kNoSuchPack;
     return rsp;
   }
-  const bool reached = type == 1            ? kLoginCount >= key
+  const bool reached = type == 1            ? m_world.logins() >= key
                        : type == 3          ? u.iLevel >= key
                        : key >= kVipSignKey ? u.iVIPLevel > 0
                                             : kSignCount >= key;

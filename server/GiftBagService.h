@@ -1,7 +1,8 @@
 // The gift bags (18042, 18043) over the run's one player. Rules of this
 // server's own:
-// - login packs at logins 1, 2, 3, 5 and 7 (the run's player has logged in
-//   6 times; the first pack is claimed), sign-in packs at sign-ins 1 to 7
+// - login packs at logins 1, 2, 3, 5 and 7 of the world's login count
+//   (PlayerWorld::logins: a run's player comes to its sixth; the first
+//   pack is claimed), sign-in packs at sign-ins 1 to 7
 //   with a VIP pack at key 100 (3 sign-ins so far), level packs at lord
 //   levels 5, 10, 15 and 20;
 // - a pack is claimed once (kAlreadyClaimed) when its count or level is
@@ -23,7 +24,7 @@ class PlayerWorld;
 class GiftBagService {
  public:
   static constexpr int kNoSuchPack = 3, kNotReached = 12, kAlreadyClaimed = 90;
-  static constexpr int kLoginCount = 6, kSignCount = 3, kVipSignKey = 100;
+  static constexpr int kSignCount = 3, kVipSignKey = 100;
 
   explicit GiftBagService(PlayerWorld& world);
   void install(GameTestServer& server);

@@ -242,11 +242,6 @@ S::TGiftInboxInfo giftOf(const G::TShopGoodsInfo& g, int stamp) {
   return i;
 }
 
-int serverNow(const G::TGameLoginUserInfo& u) {
-  const int t = u.stAutoIncreaseGoods.iServerTimeStamp;
-  return t != 0 ? t : static_cast<int>(std::time(nullptr));
-}
-
 }  // namespace
 
 const char* const GoodsService::kGoodCode = "ZELGIFT000000001";
@@ -359,24 +354,25 @@ S::TShopWhGoodsDetailRsp GoodsService::contents(const S::TShopWhGoodsDetailReq& 
   return rsp;
 }
 
-void GoodsService::fillInbox(const G::TGameLoginUserInfo& u) {
+void GoodsService::fillInbox(int now) {
   if (m_filled) return;
   m_filled = true;
-  const int now = serverNow(u);
   m_inbox = {giftOf(giftGood(kTwinMall, 4, kTreasureBag, "百宝礼包", 1), now - 3 * kStoreHour),
              giftOf(giftGood(kTwinMall, 4, kTreasureBag, "百宝礼包", 1), now - 5 * 60),
              giftOf(giftGood(kSilverMall, 5, 1, "银两", 1000), now - 2 * kStoreDay),
              giftOf(giftGood(kWashMall, 4, kWashItem, "洗炼丹", 2), now - 30)};
 }
 
-S::TGiftInboxListInfoRsp GoodsService::inbox(const G::TGameLoginUserInfo& u) {
+S::TGiftInboxListInfoRsp GoodsService::inbox(const G::TGameLoginUserInfo&) {
+  // The world's clock before the store's lock: the world's lock comes first.
+  const int now = static_cast<int>(m_world.serverNow());
   std::lock_guard<std::mutex> guard(m_lock);
-  fillInbox(u);
+  fillInbox(now);
   S::TGiftInboxListInfoRsp rsp;
   rsp.iReturn = 0;
   rsp.vecGiftInboxInfo = m_inbox;
   // The client keeps the stamp as the server's time beside the list.
-  rsp.iParam2 = serverNow(u);
+  rsp.iParam2 = now;
   return rsp;
 }
 
@@ -395,8 +391,9 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
     rsp.iReturn = kIdentityFail;
     return rsp;
   }
+  const int now = static_cast<int>(m_world.serverNow());
   std::lock_guard<std::mutex> guard(m_lock);
-  fillInbox(u);
+  fillInbox(now);
   auto it = std::find_if(m_inbox.begin(), m_inbox.end(), [&](const S::TGiftInboxInfo& g) {
     return g.stShopGoodsInfo.iMallID == req.iMallID;
   });
@@ -427,12 +424,13 @@ bool GoodsService::giftCode(const std::vector<char>& body, const G::TGameLoginUs
   *command = req.sCDKey == kWrongCommandCode ? msg::GetFriend::kId : msg::GiftByCdKey::kId;
   V::TGetGiftByCDKeyRsp rsp;
   rsp.iReturn = kBadCode;
+  const int now = static_cast<int>(m_world.serverNow());
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (req.sCDKey == kGoodCode && req.iUin == u.iUin && !m_usedCodes.count(req.sCDKey)) {
       m_usedCodes.insert(req.sCDKey);
-      fillInbox(u);
-      m_inbox.push_back(giftOf(giftGood(kCodeMall, 4, kTreasureBag, "百宝礼包", 1), serverNow(u)));
+      fillInbox(now);
+      m_inbox.push_back(giftOf(giftGood(kCodeMall, 4, kTreasureBag, "百宝礼包", 1), now));
       rsp.iReturn = 0;
     }
   }

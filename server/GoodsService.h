@@ -95,8 +95,8 @@ class GoodsService {
   msg::GiftInboxList::Reply inboxRule(const msg::GiftInboxList::Request& req,
                                       GameSvrClientProto::TGameLoginUserInfo& player);
 
-  // The inbox made on first need, stamped from the player's server time.
-  void fillInbox(const GameSvrClientProto::TGameLoginUserInfo& player);
+  // The inbox made on first need, stamped from the world's server time.
+  void fillInbox(int now);
 
   PlayerWorld& m_world;
   std::mutex m_lock;

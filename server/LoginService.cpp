@@ -32,6 +32,9 @@ void LoginService::setActivityPageBase(const std::string& base) {
 G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
   G::TUserLoginRsp rsp = m_world ? m_world->login() : m_options.player;
   rsp.stUserInfo.iUin = uin;
+  // The popularity the client's lord reads as its prestige is the prestige
+  // the lord holds: one count.
+  rsp.stUserInfo.iParam30 = static_cast<int>(rsp.stUserInfo.iPrestigeCount);
   rsp.iReturn = m_options.loginReturn;
   if (m_options.keyLifetime > 0) rsp.stUserInfo.iParam31 = m_options.keyLifetime;
   std::lock_guard<std::mutex> guard(m_lock);

@@ -71,7 +71,8 @@ G::TOfficialPositionShowMsgRsp LordPositionService::show(const G::TGameLoginUser
   G::TOfficialPositionShowMsgRsp rsp;
   rsp.iReturn = 0;
   for (int p = 1; p <= kPositionCount; ++p) rsp.mapPosition[p] = position(p);
-  rsp.iPrestige = u.iParam30;
+  // The prestige the lord holds, as every other reply carries it.
+  rsp.iPrestige = static_cast<int>(u.iPrestigeCount);
   return rsp;
 }
 
@@ -98,7 +99,7 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
     rsp.mapPosition[positionId] = position(positionId);
     return rsp;
   }
-  if (u.iParam30 < position(positionId).iNeedPrestige) {
+  if (static_cast<long long>(u.iPrestigeCount) < position(positionId).iNeedPrestige) {
     rsp.iReturn = kPositionLocked;
     return rsp;
   }

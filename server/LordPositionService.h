@@ -1,7 +1,8 @@
 // The official positions (18064, 18065) over the run's one player. Rules of
 // this server's own:
 // - kPositionCount positions; position p opens at kPrestigeStep x (p - 1)
-//   prestige (the lord's popularity, tag 30 of the login) and gives its
+//   prestige (the prestige the lord holds, iPrestigeCount, which the
+//   ladder pays and the prestige goods spend) and gives its
 //   holder buff kFirstBuff + p, an even p also kSecondBuff + p (the third
 //   buff is always -1);
 // - setting a hero: the position exists (kNoSuchPosition), is open

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -56,6 +57,36 @@ int chapterOf(const std::string& file) {
   return std::stoi(digits);
 }
 
+// The kind of a drop id, as the stage dialog tells it by the id's range;
+// -1 for an id it lists nothing for.
+int dropKind(int id) {
+  if (id < 0) return -1;
+  if (id < 10000) return campaign::kDropHero;
+  if (id < 20000) return campaign::kDropSoul;
+  if (id < 40000) return campaign::kDropEquipment;
+  if (id < 60000) return campaign::kDropSkill;
+  if (id < 80000) return campaign::kDropItem;
+  if (id >= 90000 && id < 100000) return campaign::kDropDebris;
+  return -1;
+}
+
+// The records of a drop box as the stage dialog lists them: its items in
+// column order, then its currencies; the dialog shows the first few.
+std::vector<PVEService::Drop> boxDrops(const Json::Value& box) {
+  std::vector<PVEService::Drop> drops;
+  for (int i = 1; i <= 10; ++i) {
+    const int id = intOf(box, ("iItem" + std::to_string(i)).c_str());
+    if (!box.isMember("iItem" + std::to_string(i)) || id == -1 || dropKind(id) < 0) continue;
+    drops.push_back({dropKind(id), id, intOf(box, ("iMax" + std::to_string(i)).c_str())});
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const std::string key = "iCury" + std::to_string(i);
+    if (!box.isMember(key) || intOf(box, key.c_str()) == -1) continue;
+    drops.push_back({campaign::kDropCurrency, intOf(box, key.c_str()), intOf(box, (key + "Cot").c_str())});
+  }
+  return drops;
+}
+
 PVEService::Quests parseQuests(const char* text) {
   PVEService::Quests quests;
   Json::Value root;
@@ -63,6 +94,11 @@ PVEService::Quests parseQuests(const char* text) {
   std::unique_ptr<Json::CharReader> r(b.newCharReader());
   std::string errors;
   if (!r->parse(text, text + std::char_traits<char>::length(text), &root, &errors)) return quests;
+  std::map<int, std::vector<PVEService::Drop>> boxes;
+  for (const Json::Value& t : root["tables"]) {
+    if (t["type"].asString() != "TDDropBox") continue;
+    for (const Json::Value& box : t["rows"]) boxes[intOf(box, "iID")] = boxDrops(box);
+  }
   for (const Json::Value& t : root["tables"]) {
     if (t["type"].asString() != "TDQuest") continue;
     const int chapter = chapterOf(t["file"].asString());
@@ -80,6 +116,10 @@ PVEService::Quests parseQuests(const char* text) {
       q.exp = intOf(*it, "iDropExp");
       q.coins = intOf(*it, "iDropCoin");
       q.next = questIds((*it)["sNextQuest"].asString());
+      auto box = boxes.find(intOf(*it, "iDropBox"));
+      if (box != boxes.end())
+        q.drops.assign(box->second.begin(),
+                       box->second.begin() + std::min<size_t>(box->second.size(), campaign::kListedDrops));
       quests.push_back(q);
     }
   }
@@ -98,6 +138,65 @@ void figures(gs::TPVERsp& rsp, const gs::TGameLoginUserInfo& u) {
   rsp.iExperienceValue = u.iExperienceValue;
   rsp.iSilverBalance = u.iSilverBalance;
   rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
+}
+
+// What a stage lists is what a win gives: its row's silver and experience
+// and the drops its dialog shows, the counted ones by their count, the
+// others one each.
+gs::TRewardBag stageBag(const PVEService::Quest& q) {
+  gs::TRewardBag bag;
+  if (q.coins) bag.mapCurrency[campaign::kCoins] += q.coins;
+  if (q.exp) bag.mapCurrency[campaign::kExperience] += q.exp;
+  for (const PVEService::Drop& d : q.drops) {
+    const int count = std::max(1, d.count);
+    switch (d.kind) {
+      case campaign::kDropHero: {
+        gs::TGameHeroInfo h;
+        h.iHeroID = d.id;
+        h.iLevel = 1;
+        bag.vecGeneral.push_back(h);
+        break;
+      }
+      case campaign::kDropSoul: {
+        gs::TUserHeroSoul s;
+        s.iSoulID = d.id;
+        s.iCount = count;
+        bag.vecSoul.push_back(s);
+        break;
+      }
+      case campaign::kDropEquipment: {
+        gs::TEquipmentInfo e;
+        e.iEquipId = d.id;
+        e.iEquipLevel = 1;
+        bag.vecEquip.push_back(e);
+        break;
+      }
+      case campaign::kDropSkill: {
+        gs::TGameSkill k;
+        k.iSkillID = d.id;
+        k.iLevel = 1;
+        bag.vecSkill.push_back(k);
+        break;
+      }
+      case campaign::kDropItem: {
+        gs::TUserItemInfo i;
+        i.iItemID = d.id;
+        i.iCount = count;
+        bag.vecItem.push_back(i);
+        break;
+      }
+      case campaign::kDropDebris: {
+        gs::TUserEquipDebris e;
+        e.iDebrisID = d.id;
+        e.iCount = 1;
+        bag.vecEquipDebris.push_back(e);
+        break;
+      }
+      case campaign::kDropCurrency: bag.mapCurrency[d.id] += d.count; break;
+      default: break;
+    }
+  }
+  return bag;
 }
 
 gs::TPVERsp refused(int code) {
@@ -221,6 +320,8 @@ gs::TPVERsp PVEService::fight(int stageId, Player& player) {
   if (m_fixture.iReturn != 0) return m_fixture;
   gs::TPVERsp rsp = m_fixture;
   player.stAutoIncreaseGoods.iForage -= q->cost;
+  // The fixture is the fight; the stage's own rewards are what it gives.
+  rsp.stRewardBag = m_fixture.stFightSequence.iWin == 0 ? stageBag(*q) : gs::TRewardBag();
   giveRewardBag(rsp.stRewardBag, player);
   figures(rsp, player);
   gs::TPVEMonsterInfo& record = recordOf(*q);

@@ -11,9 +11,13 @@
 //   reached its daily limit, and with kTooLittleForage when the player has
 //   less forage than the stage costs; nothing changes then;
 // - a fight is the run's fixture fight (`--fight NAME`, else "basic"): its
-//   sequence, its reward bag given to the player (currencies by kind into
-//   the one wallet, new pieces, generals and skills under fresh instance
-//   ids, counts added), the stage's forage spent, the reply's level,
+//   sequence; a win gives what the stage's dialog lists, its row's silver
+//   and experience and the first kListedDrops records of its drop box
+//   (items in column order, then currencies; souls and items by their
+//   most, other kinds one each), as the reply's bag, given to the player
+//   (currencies by kind into the one wallet, new pieces, generals and
+//   skills under fresh instance ids, counts added); a loss gives nothing;
+//   the stage's forage is spent either way, the reply's level,
 //   experience, silver and goods the player's own after it; its stars are
 //   the fixture's, kept when higher than the stage's, its pass counted; a
 //   fixture with a non-zero result is its own reply and changes nothing;
@@ -50,10 +54,20 @@ constexpr int kCoins = rewardbag::kCoins, kIngots = rewardbag::kIngots, kForage 
               kOrders = rewardbag::kOrders, kExperience = rewardbag::kExperience,
               kPrestige = rewardbag::kPrestige;
 constexpr int kRewardStageType = 1, kSpecialBossStage = 3, kMaxStars = 3;
+// The drops a stage dialog lists (the first of its drop box's records) and
+// their kinds, the dialog's drop types.
+constexpr int kListedDrops = 3;
+constexpr int kDropEquipment = 0, kDropSoul = 1, kDropHero = 2, kDropSkill = 3, kDropItem = 4,
+              kDropCurrency = 5, kDropDebris = 6;
 }  // namespace campaign
 
 class PVEService {
  public:
+  struct Drop {
+    int kind = 0;   // campaign::kDrop...
+    int id = 0;     // the goods, or the currency kind
+    int count = 0;  // the drop box's most (the currency's amount)
+  };
   struct Quest {
     int id = 0;
     int chapter = 0;  // indexes, as the progress records address stages
@@ -65,6 +79,7 @@ class PVEService {
     int exp = 0;
     int coins = 0;
     std::vector<int> next;
+    std::vector<Drop> drops;  // those its dialog lists
   };
   using Quests = std::vector<Quest>;
   using Clock = std::function<long long()>;  // seconds since the epoch

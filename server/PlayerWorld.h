@@ -5,6 +5,7 @@
 // so that what one request changes the next reply of any service shows.
 // Its texts are wire text (GBK), as the login file carries them.
 #pragma once
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <functional>
@@ -18,6 +19,8 @@ namespace zeltest {
 
 class PlayerWorld {
  public:
+  using Clock = std::function<long long()>;  // seconds since the epoch
+
   PlayerWorld() = default;
   explicit PlayerWorld(const GameSvrClientProto::TUserLoginRsp& login) : m_login(login) {}
   explicit PlayerWorld(const GameSvrClientProto::TGameLoginUserInfo& player) { m_login.stUserInfo = player; }
@@ -41,9 +44,48 @@ class PlayerWorld {
     return change(m_login.stUserInfo);
   }
 
+  // The server's time: the login's stamp (else the clock's first reading)
+  // run on by the clock's seconds since it was first asked, so that every
+  // record stamped and every list answered reads one time that moves on.
+  long long serverNow() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const long long clock = m_clock ? m_clock() : static_cast<long long>(std::time(nullptr));
+    if (!m_clockStarted) {
+      m_clockStarted = true;
+      m_clockAtStart = clock;
+      const int stamp = m_login.stUserInfo.stAutoIncreaseGoods.iServerTimeStamp;
+      m_stampAtStart = stamp != 0 ? stamp : clock;
+    }
+    return m_stampAtStart + (clock - m_clockAtStart);
+  }
+  // Tests: the clock serverNow() runs on (before it is first asked).
+  void setClock(Clock clock) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_clock = std::move(clock);
+  }
+
+  // The player's game logins: those before the run, then each answered one.
+  // Every count of logins (the login packs, the accumulate activity) is this.
+  int logins() const {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_logins;
+  }
+  void setLogins(int logins) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_logins = logins;
+  }
+  void countLogin() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    ++m_logins;
+  }
+
  private:
   mutable std::recursive_mutex m_lock;
   GameSvrClientProto::TUserLoginRsp m_login;
+  Clock m_clock;
+  bool m_clockStarted = false;
+  long long m_clockAtStart = 0, m_stampAtStart = 0;
+  int m_logins = 0;
 };
 
 }  // namespace zeltest

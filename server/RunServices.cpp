@@ -24,6 +24,7 @@ const std::vector<RunServiceEntry>& runServiceEntries() {
 
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
     : m_world(player), m_loginOptions(login) {
+  m_world.setLogins(kLoginsBeforeRun);
   for (const RunServiceEntry& e : runServiceEntries()) {
     m_services.emplace_back(e.make(*this), &e);
     m_byType[e.type] = m_services.back().first.get();

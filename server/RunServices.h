@@ -68,6 +68,9 @@ class RunServices {
  public:
   // The campaign fight of a run that names no fixture.
   static const char* const kDefaultFight;
+  // The game logins of the run's player before the run (its first login
+  // there is the sixth).
+  static constexpr int kLoginsBeforeRun = 5;
 
   RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login);
   ~RunServices();

@@ -4,6 +4,11 @@
 #include <ctime>
 #include <utility>
 
+#include <json/json.h>
+
+#include <map>
+#include <memory>
+
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqTerritory.h"
@@ -16,6 +21,9 @@
 #include "server/WireText.h"
 
 namespace zeltest {
+
+// The demo set's shared tables (levels among them), built in as text.
+extern const char* const kSharedTablesJson;
 
 namespace {
 
@@ -34,6 +42,28 @@ const unsigned int kFirstFriendUin = 4000000000u;
 
 int rowOf(int cityId) { return (cityId - TerritoryService::kFirstCity) / TerritoryService::kColumns; }
 int columnOf(int cityId) { return (cityId - TerritoryService::kFirstCity) % TerritoryService::kColumns; }
+// The lord's base troops of a level: the level table's row, as the client
+// reads it; kBaseTroops without one.
+int levelTroops(int level) {
+  static const std::map<int, int> rows = [] {
+    std::map<int, int> out;
+    Json::Value root;
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> r(b.newCharReader());
+    const char* text = kSharedTablesJson;
+    std::string errors;
+    if (!r->parse(text, text + std::char_traits<char>::length(text), &root, &errors)) return out;
+    for (const Json::Value& t : root["tables"]) {
+      if (t["type"].asString() != "TDLevel") continue;
+      for (const Json::Value& row : t["rows"])
+        if (row["iLvl"].isInt() && row["iTroops"].isInt()) out[row["iLvl"].asInt()] = row["iTroops"].asInt();
+    }
+    return out;
+  }();
+  auto it = rows.find(level);
+  return it == rows.end() ? TerritoryService::kBaseTroops : it->second;
+}
+
 bool isCity(int cityId) {
   return cityId >= TerritoryService::kFirstCity &&
          cityId < TerritoryService::kFirstCity + TerritoryService::kCities;
@@ -99,6 +129,7 @@ void TerritoryService::dayTurn() {
   m_day = day;
   m_freeLeft = kFreeCollections;
   m_ingotLeft = kIngotCollections;
+  m_troopsSpent = 0;
 }
 
 bool TerritoryService::attackable(int cityId) const {
@@ -116,12 +147,19 @@ int TerritoryService::storedSilver(int cityId, const City& c) const {
   return int(std::min<int64_t>(stored, int64_t(kSilverCapPerLevel) * c.level));
 }
 
-int TerritoryService::troops() const {
-  int total = kBaseTroops;
+int TerritoryService::totalTroops(const Player& u) const {
+  int total = levelTroops(u.iLevel);
   for (const auto& c : m_cities)
     if (kindOf(c.first) == 2) total += kTroopsPerLevel * c.second.level;
   return total;
 }
+
+int TerritoryService::troopsLeft(const Player& u) {
+  dayTurn();
+  return std::max(0, totalTroops(u) - m_troopsSpent);
+}
+
+void TerritoryService::spendTroops(int troops) { m_troopsSpent += std::max(0, troops); }
 
 TC::TCity TerritoryService::cityRecord(int cityId) const {
   TC::TCity r;
@@ -172,19 +210,19 @@ GameFriendSvrComm::TGarrisonCityInfo TerritoryService::friendOn(int cityId) cons
 }
 
 msg::TerritoryProgress::Reply TerritoryService::progress(const msg::TerritoryProgress::Request&,
-                                                         GameSvrClientProto::TGameLoginUserInfo&) {
+                                                         GameSvrClientProto::TGameLoginUserInfo& u) {
   dayTurn();
   T::TGetTerritoryProgressRsp rsp;
   rsp.mapCityGroup = groups();
   for (const auto& up : m_upgrades) rsp.vecUpgradeCity.push_back(upgradeRecord(up.first, up.second));
-  rsp.iPopularity = m_popularity;
+  rsp.iPopularity = static_cast<int>(u.iPrestigeCount);
   for (const auto& g : m_garrisons) rsp.vecGarrisonCityInfo.push_back(friendOn(g.first));
   rsp.stPayTaxesInfo.iLeftFreePayTaxesCount = m_freeLeft;
   rsp.stPayTaxesInfo.iParam1 = m_ingotLeft;
   rsp.stPayTaxesInfo.iParam2 = kCollectionPrice;
   rsp.iParam7 = kHonourRefreshPrice;
   rsp.iParam8 = m_honour;
-  rsp.iParam10 = troops();
+  rsp.iParam10 = troopsLeft(u);
   return rsp;
 }
 
@@ -218,7 +256,7 @@ msg::TerritoryFight::Reply TerritoryService::fight(const msg::TerritoryFight::Re
     }
   }
   rsp.iParam4 = u.iSilverBalance;
-  rsp.iParam5 = m_popularity;
+  rsp.iParam5 = static_cast<int>(u.iPrestigeCount);
   rsp.stCity = cityRecord(req.iCityID);
   rsp.stAutoIncreaseGoods = u.stAutoIncreaseGoods;
   rsp.iParam8 = u.iLevel;
@@ -286,7 +324,7 @@ msg::UpgradeCity::Reply TerritoryService::upgrade(const msg::UpgradeCity::Reques
 }
 
 msg::UpgradeCityConfirm::Reply TerritoryService::confirmUpgrade(const msg::UpgradeCityConfirm::Request& req,
-                                                                GameSvrClientProto::TGameLoginUserInfo&) {
+                                                                GameSvrClientProto::TGameLoginUserInfo& u) {
   T::TUpgradeCityConfirmRsp rsp;
   auto it = m_upgrades.find(req.iCityID);
   if (it == m_upgrades.end()) {
@@ -297,17 +335,16 @@ msg::UpgradeCityConfirm::Reply TerritoryService::confirmUpgrade(const msg::Upgra
     rsp.bUpgradeFinished = false;
     rsp.stCity = cityRecord(req.iCityID);
     rsp.stUpgradeCity = upgradeRecord(req.iCityID, it->second);
-    rsp.iPopularity = m_popularity;
+    rsp.iPopularity = static_cast<int>(u.iPrestigeCount);
     return rsp;
   }
   City& c = m_cities[req.iCityID];
   // The silver stored so far stays with the city at its new level.
   c.level = it->second.toLevel;
   m_upgrades.erase(it);
-  m_popularity += c.level;
   rsp.bUpgradeFinished = true;
   rsp.stCity = cityRecord(req.iCityID);
-  rsp.iPopularity = m_popularity;
+  rsp.iPopularity = static_cast<int>(u.iPrestigeCount);
   return rsp;
 }
 
@@ -398,13 +435,13 @@ msg::AskFriendsGarrison::Reply TerritoryService::garrison(const msg::AskFriendsG
 }
 
 msg::TwentyFourRefresh::Reply TerritoryService::dayRefresh(const msg::TwentyFourRefresh::Request&,
-                                                           GameSvrClientProto::TGameLoginUserInfo&) {
+                                                           GameSvrClientProto::TGameLoginUserInfo& u) {
   dayTurn();
   G::TTwentyFourRefreshInfoRsp rsp;
   rsp.stCrossDayDynamicInfo.iParam0 = m_freeLeft;
   rsp.stCrossDayDynamicInfo.iParam1 = m_ingotLeft;
   rsp.stCrossDayDynamicInfo.iParam2 = kCollectionPrice;
-  rsp.stCrossDayDynamicInfo.iParam4 = troops();
+  rsp.stCrossDayDynamicInfo.iParam4 = troopsLeft(u);
   return rsp;
 }
 

@@ -10,9 +10,12 @@
 //   empty-groups mode, with none: then only kFirstCity may be attacked;
 // - 18066 gives the groups, running upgrades (seconds left on the
 //   server's clock), garrisons, the day's collections, honour, the
-//   honour-refresh price and the troops: kBaseTroops (the demo lord's
-//   level row) plus kTroopsPerLevel
-//   x level of every troop city;
+//   honour-refresh price and the troops left today: the day's troops are
+//   the level table's troops of the lord's level now (kBaseTroops without
+//   a row) plus kTroopsPerLevel x level of every troop city, as the
+//   client's total reads them; the enemy territory's fights spend them,
+//   and a new day (UTC) gives them back; the popularity of the replies is
+//   the prestige the lord holds (no upgrade gives any);
 // - 18067 attacks a city that borders one of the player's (refused with
 //   kNotAttackable, kTooLittleForage without kForagePerAttack forage); the
 //   fight is the run's fixture (`--fight`) or "basic": a won fight takes
@@ -26,8 +29,7 @@
 //   and gives the silver back; a cancel of a city not upgrading is
 //   kUpgradeNotIn (661) with the city;
 // - 18080 confirms: 652 for a city not upgrading, not finished with the
-//   seconds left, else the city's level rises and popularity gains the
-//   new level;
+//   seconds left, else the city's level rises;
 // - silver cities store kSilverPerPeriod x level silver every
 //   kPeriodSeconds up to kSilverCapPerLevel x level; 18079 lists what each
 //   holds, 18076 collects it all: free while the day's kFreeCollections
@@ -100,11 +102,14 @@ class TerritoryService {
 
   // What the player holds now, under the world's lock.
   std::map<int, int> cityLevels() const;
-  // The honour the player holds and the troops an attack sets out with;
-  // the enemy territory adds what its captures give.
+  // The honour the player holds, which the enemy territory's captures add
+  // to, and the day's troops: all of them, those left, and the spending of
+  // an enemy fight (all under the world's lock).
   int honour() const { return m_honour; }
   void addHonour(int honour) { m_honour += honour; }
-  int attackTroops() const { return troops(); }
+  int totalTroops(const GameSvrClientProto::TGameLoginUserInfo& u) const;
+  int troopsLeft(const GameSvrClientProto::TGameLoginUserInfo& u);
+  void spendTroops(int troops);
 
  private:
   // The rules of its requests.
@@ -141,7 +146,6 @@ class TerritoryService {
   bool owns(int cityId) const { return m_cities.count(cityId) != 0; }
   bool attackable(int cityId) const;
   int storedSilver(int cityId, const City& c) const;
-  int troops() const;
   int places() const { return int(m_cities.size()) / kCitiesPerPlace; }
   TerritoryComm::TCity cityRecord(int cityId) const;
   TerritoryComm::TUpgradeCity upgradeRecord(int cityId, const Upgrade& u) const;
@@ -158,7 +162,7 @@ class TerritoryService {
   int m_ingotLeft = kIngotCollections;
   int64_t m_day = 0;
   int m_honour = kStartHonour;
-  int m_popularity = 0;
+  int m_troopsSpent = 0;  // today's
   bool m_levelGiven = false;
 };
 

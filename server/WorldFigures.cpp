@@ -1,6 +1,7 @@
 #include "server/WorldFigures.h"
 
 #include "client/Protocol/PlayFigures.h"
+#include "server/DailyTaskService.h"
 #include "server/RunServices.h"
 
 namespace zeltest {
@@ -19,6 +20,10 @@ std::string worldFigures(RunServices& services) {
       const int hero = services.lordPositions().position(p).iGHeroID;
       if (hero > 0) f.positions[p] = hero;
     }
+    f.addSouls(u.vecSoul);
+    f.addPieces(u.vecEquipmentInfo);
+    f.addDebris(u.vecEquipDebris);
+    f.addTasks(services.get<DailyTaskService>().list().vecTaskInfo);
     return f.line();
   });
 }

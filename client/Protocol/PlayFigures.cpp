@@ -19,17 +19,37 @@ void PlayFigures::addSkills(const std::vector<TGameSkill>& list) {
 
 void PlayFigures::addEquipment(const std::vector<TEquipmentInfo>& list) {
   for (const TEquipmentInfo& e : list) {
-    pieces[e.iID] = e.iEquipId;
+    gear[e.iID] = e.iEquipId;
     if (e.iEvolutionLevel != 0) ranks[e.iID] = e.iEvolutionLevel;
     if (e.iEvolution != 0) evolutions[e.iID] = e.iEvolution;
   }
+}
+
+void PlayFigures::addSouls(const std::vector<TUserHeroSoul>& list) {
+  for (const TUserHeroSoul& s : list)
+    if (s.iCount > 0) souls[s.iSoulID] += s.iCount;
+}
+
+void PlayFigures::addPieces(const std::vector<TEquipmentInfo>& list) {
+  for (const TEquipmentInfo& e : list) pieces[e.iEquipId] += 1;
+}
+
+void PlayFigures::addDebris(const std::vector<TUserEquipDebris>& list) {
+  for (const TUserEquipDebris& d : list)
+    if (d.iCount > 0) debris[d.iDebrisID] += d.iCount;
+}
+
+void PlayFigures::addTasks(const std::vector<TDailyQuestTaskInfo>& list) {
+  for (const TDailyQuestTaskInfo& t : list)
+    if (t.iParam2 > 0) tasks[t.iTaskID] = t.iParam2;
 }
 
 std::string PlayFigures::line() const {
   std::string out = "silver=" + std::to_string(silver) + " ingots=" + std::to_string(ingots) +
                     " prestige=" + std::to_string(prestige) + " orders=" + std::to_string(orders) +
                     " grain=" + std::to_string(grain) + " honour=" + std::to_string(honour) +
-                    " gifts=" + std::to_string(gifts) + " pills=" + std::to_string(pills);
+                    " gifts=" + std::to_string(gifts) + " pills=" + std::to_string(pills) +
+                    " exp=" + std::to_string(exp);
   auto add = [&out](const char* kind, const std::map<int, int>& figures) {
     for (const auto& f : figures)
       out += std::string(" ") + kind + "." + std::to_string(f.first) + "=" + std::to_string(f.second);
@@ -38,7 +58,11 @@ std::string PlayFigures::line() const {
   add("skill", skills);
   add("skillexp", skillExp);
   add("position", positions);
+  add("soul", souls);
   add("piece", pieces);
+  add("debris", debris);
+  add("task", tasks);
+  add("gear", gear);
   add("rank", ranks);
   add("evolution", evolutions);
   return out;

@@ -492,6 +492,23 @@ TEST(PlayCheck, HoldsEachPromiseAtItsMilestone) {
       {"a promise of no figure", play,
        start + promise("shop-bought") + bought + at("shop-bought", spent) + at("end", spent), world(spent), 1,
        "play-check: not a promise line: shop-bought"},
+      // Two actions of a kind: the first promise is held against the
+      // world's line of its time, not the last one the second left.
+      {"a first of two promises held at its time's world line", play,
+       start + promise("shop-bought silver=-2000") + bought + at("shop-bought", spent) +
+           clientLine("figures : shop-bought.promised " + spent) +
+           clientLine("promise : shop-bought silver=-1000") + at("end", "silver=55000 item.60001=3"),
+       world(spent) + "zel_localserver world: after 18088 silver=55000 item.60001=3\n", 0,
+       "play-check: promise shop-bought: silver 58000 -> 56000 (-2000), as promised and as the world holds"},
+      {"a first of two promises the world never held", play,
+       start + promise("shop-bought silver=-2000") + bought + at("shop-bought", spent) +
+           clientLine("figures : shop-bought.promised " + spent) +
+           clientLine("promise : shop-bought silver=-1000") + at("end", "silver=55000 item.60001=3"),
+       world("silver=57000 item.60001=3") + "zel_localserver world: after 18088 silver=55000 item.60001=3\n",
+       1,
+       "play-check: promise shop-bought: silver: promised -2000; the screen shows silver 58000 -> 56000 "
+       "(-2000), "
+       "the world holds 55000"},
   };
   runCases(cases);
 }

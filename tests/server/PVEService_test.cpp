@@ -105,9 +105,14 @@ TEST_F(Campaign, ForageEqualToTheCostFightsAndOneShortIsRefused) {
   EXPECT_EQ(won.stPVEMonsterInfo.iWinResultValue, 3);
   EXPECT_EQ(won.stPVEMonsterInfo.iPassTimes, 1);
   EXPECT_EQ(won.iStageExtra, 1);
-  // The basic bag: 500 coins and 120 experience, the player's own after it.
-  EXPECT_EQ(won.iSilverBalance, 1500);
-  EXPECT_EQ(won.iExperienceValue, 420);
+  // The stage's own rewards, not the fixture's: its 100 coins and 10
+  // experience, the player's own after it.
+  EXPECT_EQ(won.stRewardBag.mapCurrency.at(campaign::kCoins), 100);
+  EXPECT_EQ(won.stRewardBag.mapCurrency.at(campaign::kExperience), 10);
+  EXPECT_TRUE(won.stRewardBag.vecEquip.empty());
+  EXPECT_TRUE(won.stRewardBag.vecSoul.empty());
+  EXPECT_EQ(won.iSilverBalance, 1100);
+  EXPECT_EQ(won.iExperienceValue, 310);
   EXPECT_FALSE(won.stFightSequence.vecRounds.empty());
 
   // Stage 2 costs 1; the player has none left.

@@ -97,8 +97,9 @@ struct Run : ::testing::Test {
 
 using DefaultRun = Run;
 
-// The basic fight brings 500 coins and 120 experience, pieces 500 and 501
-// and three souls of 101; it costs one forage. Worked by hand from the lord.
+// The demo's first stage brings what its dialog lists (500 coins, 100
+// experience, piece 20001, three souls 10101 and two items 60001), not the
+// basic fixture's rewards; it costs one forage. Worked by hand from the lord.
 TEST_F(DefaultRun, TheCampaignFightChangesTheLordOnlyByItsRewards) {
   Wire wire(server);
   const G::TGameLoginUserInfo before = wire.login();
@@ -113,33 +114,33 @@ TEST_F(DefaultRun, TheCampaignFightChangesTheLordOnlyByItsRewards) {
   // The figures the client copies into the lord: the lord's own after the
   // rewards, the goods untouched but the forage spent.
   EXPECT_EQ(r.iLevel, 7);
-  EXPECT_EQ(r.iExperienceValue, 3120);
+  EXPECT_EQ(r.iExperienceValue, 3100);
   EXPECT_EQ(r.iSilverBalance, 1500);
   EXPECT_EQ(r.stAutoIncreaseGoods.iForage, 9);
   EXPECT_EQ(r.stAutoIncreaseGoods.iMilitaryOrders, 6);
   EXPECT_EQ(r.stAutoIncreaseGoods.iForageUpdateTime, 1767607200);
   EXPECT_TRUE(r.vecGameHerosInfo.empty());
-  // New pieces under fresh instance ids, loose.
-  ASSERT_EQ(r.stRewardBag.vecEquip.size(), 2u);
+  // The new piece under a fresh instance id, loose.
+  ASSERT_EQ(r.stRewardBag.vecEquip.size(), 1u);
   EXPECT_EQ(r.stRewardBag.vecEquip[0].iID, 2003);
-  EXPECT_EQ(r.stRewardBag.vecEquip[0].iEquipId, 500);
-  EXPECT_EQ(r.stRewardBag.vecEquip[1].iID, 2004);
-  EXPECT_EQ(r.stRewardBag.vecEquip[1].iEquipId, 501);
-  EXPECT_EQ(r.stRewardBag.vecEquip[1].stBattlePos.nRow, -1);
+  EXPECT_EQ(r.stRewardBag.vecEquip[0].iEquipId, 20001);
+  EXPECT_EQ(r.stRewardBag.vecEquip[0].stBattlePos.nRow, -1);
 
   // The next login shows the same lord, and nothing else changed.
   const G::TGameLoginUserInfo after = wire.login();
   EXPECT_EQ(after.iLevel, 7);
-  EXPECT_EQ(after.iExperienceValue, 3120);
+  EXPECT_EQ(after.iExperienceValue, 3100);
   EXPECT_EQ(after.iSilverBalance, 1500);
   EXPECT_EQ(after.iIngotLeftAmount, 200);
   EXPECT_EQ(after.iVIPLevel, 3);
   EXPECT_EQ(after.iPrestigeCount, 860u);
   EXPECT_EQ(after.stAutoIncreaseGoods.iForage, 9);
-  ASSERT_EQ(after.vecEquipmentInfo.size(), 4u);
-  EXPECT_EQ(after.vecEquipmentInfo[3].iID, 2004);
-  ASSERT_EQ(after.vecSoul.size(), 1u);
-  EXPECT_EQ(after.vecSoul[0].iCount, 15);
+  ASSERT_EQ(after.vecEquipmentInfo.size(), 3u);
+  EXPECT_EQ(after.vecEquipmentInfo[2].iID, 2003);
+  ASSERT_EQ(after.vecSoul.size(), 2u);
+  EXPECT_EQ(after.vecSoul[0].iCount, 12);
+  EXPECT_EQ(after.vecSoul[1].iSoulID, 10101);
+  EXPECT_EQ(after.vecSoul[1].iCount, 3);
   EXPECT_TRUE(server.defaultAnswers().empty());
 }
 
@@ -196,11 +197,10 @@ TEST_F(DefaultRun, OneWalletIsSeenByEveryService) {
   EXPECT_EQ(after.stAutoIncreaseGoods.iForage, 29);
   EXPECT_EQ(after.stExInfo.iNowLeftIngotBuyForageTimes, 3);
   EXPECT_EQ(after.iSilverBalance, 1520);
-  // 2002 sold: the fight's two pieces follow 2001.
-  ASSERT_EQ(after.vecEquipmentInfo.size(), 3u);
+  // 2002 sold: the fight's piece follows 2001 under its id.
+  ASSERT_EQ(after.vecEquipmentInfo.size(), 2u);
   EXPECT_EQ(after.vecEquipmentInfo[1].iID, 2002);
-  EXPECT_EQ(after.vecEquipmentInfo[1].iEquipId, 500);
-  EXPECT_EQ(after.vecEquipmentInfo[2].iEquipId, 501);
+  EXPECT_EQ(after.vecEquipmentInfo[1].iEquipId, 20001);
   ASSERT_EQ(after.vecUserBattle.size(), 1u);
   EXPECT_EQ(after.vecUserBattle[0].iUserArmyID, 2001);
   EXPECT_EQ(after.vecEquipmentInfo[0].stBattlePos.nRow, 1);
@@ -505,24 +505,29 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
     EXPECT_EQ(u.stAutoIncreaseGoods.iForage, step.after.forage);
   }
   // The records the steps left: hero 5 taught away, the recruit placed at
-  // level 2, one pill, skills 11 and 12 spent, both worn pieces at level 2
-  // and the fight's two behind them, 2 + 3 souls.
+  // level 2, one pill and the fight's two items 60001, skills 11 and 12
+  // spent, both worn pieces at level 2 and the fight's one behind them,
+  // 2 souls of 101 and the fight's three of 10101.
   const G::TGameLoginUserInfo u = wire.login();
   ASSERT_EQ(u.vecGameHerosInfo.size(), 1u);
   EXPECT_EQ(u.vecGameHerosInfo[0].iID, 6);
   EXPECT_EQ(u.vecGameHerosInfo[0].iLevel, 2);
   EXPECT_EQ(u.vecGameHerosInfo[0].stBattlePos.nCol, 1);
-  ASSERT_EQ(u.vecItemInfo.size(), 1u);
+  ASSERT_EQ(u.vecItemInfo.size(), 2u);
   EXPECT_EQ(u.vecItemInfo[0].iCount, 1);
+  EXPECT_EQ(u.vecItemInfo[1].iItemID, 60001);
+  EXPECT_EQ(u.vecItemInfo[1].iCount, 2);
   ASSERT_EQ(u.vecGameSkill.size(), 1u);
   EXPECT_EQ(u.vecGameSkill[0].iLevel, 3);
-  ASSERT_EQ(u.vecEquipmentInfo.size(), 4u);
+  ASSERT_EQ(u.vecEquipmentInfo.size(), 3u);
   EXPECT_EQ(u.vecEquipmentInfo[0].iEquipLevel, 2);
   EXPECT_EQ(u.vecEquipmentInfo[1].iEquipLevel, 2);
-  EXPECT_EQ(u.vecEquipmentInfo[3].iID, 2004);
+  EXPECT_EQ(u.vecEquipmentInfo[2].iID, 2003);
   ASSERT_EQ(u.vecUserBattle.size(), 2u);
-  ASSERT_EQ(u.vecSoul.size(), 1u);
-  EXPECT_EQ(u.vecSoul[0].iCount, 5);
+  ASSERT_EQ(u.vecSoul.size(), 2u);
+  EXPECT_EQ(u.vecSoul[0].iCount, 2);
+  EXPECT_EQ(u.vecSoul[1].iSoulID, 10101);
+  EXPECT_EQ(u.vecSoul[1].iCount, 3);
   EXPECT_EQ(u.stExInfo.iNowLeftIngotBuyForageTimes, 3);
   EXPECT_TRUE(server.errors().empty());
   EXPECT_TRUE(server.defaultAnswers().empty());

@@ -59,17 +59,21 @@ TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
   RunServices services(worldPlayer(), LoginService::Options());
   EXPECT_EQ(
       worldFigures(services),
-      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 item.60001=3 "
+      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 exp=0 item.60001=3 "
       "item.60210=3 "
-      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.61=500 piece.62=501 rank.61=1 evolution.61=2");
+      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
+      "rank.61=1 "
+      "evolution.61=2");
   // A change of the world is the next line's.
   services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
   services.territory().addHonour(-60);
   EXPECT_EQ(
       worldFigures(services),
-      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 item.60001=3 "
+      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 exp=0 item.60001=3 "
       "item.60210=3 "
-      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.61=500 piece.62=501 rank.61=1 evolution.61=2");
+      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
+      "rank.61=1 "
+      "evolution.61=2");
 }
 
 }  // namespace

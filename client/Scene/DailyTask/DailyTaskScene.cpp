@@ -9,7 +9,9 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DailyTask/DailyTaskController.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/DailyTask/model/DailyTaskModel.h"
 #include "client/Scene/Icon/IconBuilder.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -358,6 +360,12 @@ void DailyTaskScene::setTaskIcon() {
     append(tile);
     m_taskIcons.push_back(tile);
   }
+  if (tasks.empty()) return;
+  // The counts the tiles show are what the player did today, as the world holds them.
+  Promise shown(kTasksShownMilestone);
+  for (const auto& t : tasks) shown.endsAt(Promise::figureKey("task", t.iTaskID), t.iParam2);
+  shown.log();
+  zelReachMilestone(kTasksShownMilestone);
 }
 
 bool DailyTaskScene::callBackClose(ZelNode*, ZelNode*) {

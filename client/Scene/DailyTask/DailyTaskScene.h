@@ -83,6 +83,8 @@ class DailyTaskScene : public StudioDialog, public Observer {
   static constexpr int kScene = 7;
   // Layout 0 of the dialog.
   static constexpr int kFirstTaskItem = 0, kActiveTextItem = 5, kFirstRewardItem = 7, kFirstNumberItem = 20;
+  // Reached once the tiles show the day's tasks.
+  static constexpr const char* kTasksShownMilestone = "daily-tasks-shown";
   // Layer 1 of the dialog.
   static constexpr int kCloseSprite = 3, kBarFrameSprite = 8;
   // Sprite objects of the package.

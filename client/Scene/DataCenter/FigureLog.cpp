@@ -27,6 +27,10 @@ std::string figureLine(DataCenter* dc) {
   f.addEquipment(dc->equipDataSource.getData().vecEquipSimpleInfo);
   for (const auto& p : dc->lordPositionDataSource.getData().mapPositionInfo)
     if (p.second.iGHeroID > 0) f.positions[p.first] = p.second.iGHeroID;
+  f.addSouls(dc->soulDataSource.getData().vecSoul);
+  f.addPieces(dc->equipDataSource.getData().vecEquipSimpleInfo);
+  f.addDebris(dc->equipDebrisDataSource.getData());
+  f.addTasks(dc->dailyTaskDataSource.getData().vecTaskInfo);
   return f.line();
 }
 

@@ -346,7 +346,7 @@ void EquipEvolveScene::updatePreview() {
   Promise promise("equipment-evolved");
   promise.endsAt(Promise::figureKey("rank", m_iID), rank)
       .endsAt(Promise::figureKey("evolution", m_iID), f->getEvolutionPreview());
-  for (int id : m_selected) promise.endsAt(Promise::figureKey("piece", id), 0);
+  for (int id : m_selected) promise.endsAt(Promise::figureKey("gear", id), 0);
   promise.log();
 }
 

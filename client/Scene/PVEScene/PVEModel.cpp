@@ -272,6 +272,7 @@ void PVEModel::initFromDB() {
 void PVEModel::searchDropPropInfo(StageModel* stage, int dropId, int maxCount) {
   DBSearcher* searcher = DBSearcher::sharedInstance();
   if (!stage || !searcher || dropId < 0) return;
+  const int before = stage->getDropPropSize();
   if (dropId < kHeroDropEnd) {
     if (const db::TGeneral* h = searcher->searchHeroGeneral(dropId))
       stage->addDropProp(h->iIcon, PROP_HERO, h->sName, h->iQuality, -1);
@@ -297,13 +298,17 @@ void PVEModel::searchDropPropInfo(StageModel* stage, int dropId, int maxCount) {
     if (const db::TEquipDebris* f = searcher->searchEquipDebris(dropId))
       stage->addDropProp(-1, PROP_EQUIP_DEBRIS, f->sName, f->iQuality, -1, dropId);
   }
+  // Its own id beside the icon's: what a win gives is named by it.
+  if (stage->getDropPropSize() > before) stage->dropPropList.back()->goodsId = dropId;
 }
 
 void PVEModel::searchDropCurrency(StageModel* stage, int currencyId, int amount) {
   DBSearcher* searcher = DBSearcher::sharedInstance();
   if (!stage || !searcher) return;
-  if (const db::TCurrency* c = searcher->searchCurrency(currencyId))
+  if (const db::TCurrency* c = searcher->searchCurrency(currencyId)) {
     stage->addDropProp(c->iIcon, PROP_CURRENCY, c->sName, 0, amount);
+    stage->dropPropList.back()->goodsId = currencyId;
+  }
 }
 
 StageModel* PVEModel::searchStageById(int questId) const {

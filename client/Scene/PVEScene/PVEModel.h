@@ -40,6 +40,9 @@ struct PropInfo : zelscript::TrackedRecord {
   int quality;
   int count;  // -1 when not shown
   int debrisId = -1;
+  // The drop's own id (hero, soul, equipment, skill, item, fragment, or the
+  // currency kind), -1 for a record not made from the tables; not bound.
+  int goodsId = -1;
 };
 
 // A stage of a chapter. The battle's base holds what the fight reads (id,

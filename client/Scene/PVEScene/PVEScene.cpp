@@ -459,10 +459,12 @@ void PVEScene::showBossAnimation() {
 void PVEScene::callBackShowAnimationEnd() {
   if (RootScene* root = RootScene::shareRootScene()) root->setFocusable(true);
   const bool opened = !m_unlockedStages.empty() || m_unlockedRewardStage;
+  const bool rewardOpened = m_unlockedRewardStage != nullptr;
   m_unlockedStages.clear();
   m_clearedChapter = nullptr;
   m_unlockedRewardStage = nullptr;
   if (opened) zelReachMilestone("campaign-unlocked");
+  if (rewardOpened) zelReachMilestone("campaign-reward-unlocked");
 }
 
 // ---- refreshing -------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "client/Scene/PVEScene/StageDialog.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
@@ -9,6 +11,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Icon/IconBuilder.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootController.h"
@@ -70,9 +73,48 @@ bool AbstractStageDialog::checkFight() {
   return true;
 }
 
+Promise AbstractStageDialog::rewardsPromise(const StageModel* stage) {
+  Promise p(kFightResultMilestone);
+  if (!stage) return p;
+  // The wallet's figures by currency kind (silver, ingots, grain, orders,
+  // experience, prestige), the grain less the fight's cost.
+  long long wallet[kCurrencyKinds + 1] = {};
+  wallet[kSilverCurrency] = stage->money;
+  wallet[kExperienceCurrency] = stage->exp;
+  wallet[kGrainCurrency] = -stage->powerConsume;
+  std::map<std::string, long long> drops;
+  for (int i = 0; i < StageDialog::kShownDrops && i < stage->getDropPropSize(); ++i) {
+    const PropInfo* d = stage->getDropPropInfo(i);
+    if (!d || d->goodsId < 0) continue;
+    const long long count = d->count > 0 ? d->count : 1;
+    switch (d->type) {
+      case PROP_CURRENCY:
+        if (d->goodsId >= 1 && d->goodsId <= kCurrencyKinds) wallet[d->goodsId] += d->count;
+        break;
+      case PROP_SOUL: drops[Promise::figureKey("soul", d->goodsId)] += count; break;
+      case PROP_EQUIPMENT: drops[Promise::figureKey("piece", d->goodsId)] += 1; break;
+      // The wash pill is the lord's count, not an item row.
+      case PROP_ITEM:
+        drops[d->goodsId == kWashPill ? "pills" : Promise::figureKey("item", d->goodsId)] += count;
+        break;
+      case PROP_EQUIP_DEBRIS: drops[Promise::figureKey("debris", d->goodsId)] += 1; break;
+      default: break;  // heroes and skills: no figure to hold them to
+    }
+  }
+  p.movesBy("grain", wallet[kGrainCurrency]).movesBy("silver", wallet[kSilverCurrency]);
+  p.movesBy("exp", wallet[kExperienceCurrency]);
+  const std::pair<int, const char*> others[] = {{2, "ingots"}, {4, "orders"}, {6, "prestige"}};
+  for (const auto& o : others)
+    if (wallet[o.first] != 0) p.movesBy(o.second, wallet[o.first]);
+  for (const auto& d : drops) p.movesBy(d.first, d.second);
+  return p;
+}
+
 void AbstractStageDialog::fight() {
   if (DataCenter* dc = DataCenter::sharedDataCenter())
     dc->pveFightDataSource.getData().questId = stageModel->id;
+  // What the dialog listed and the grain it named are what the win leaves.
+  rewardsPromise(stageModel).log();
   guideOnHide = false;
   if (!StoryCenter::shareInstance()->playPVEStoryStart(stageModel)) StoryCenter::startStageFight(stageModel);
   dispose();
@@ -225,6 +267,9 @@ void StageDialog::initUI() {
         screenkit::gbk(kCountLabel) + std::to_string(s->changedCount) + "/" + std::to_string(s->changedLimit),
         colourB, kAlignCentre, kCountElement, false);
   }
+  // The grain a fight takes, told before it is fought (a package without
+  // the element shows none).
+  if (s) appendStringItem(std::to_string(s->powerConsume), colourB, kAlignLeft, kCostElement, false);
   if (CSprite* c = sprite(kCloseSprite))
     c->registerItemActionCallback(this, static_cast<SEL_ComponentAction>(&StageDialog::closeDialog));
   registerKeyEventHandler(this, static_cast<SEL_ComponentAction>(&StageDialog::closeDialog), kBackKey);

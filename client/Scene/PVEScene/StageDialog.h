@@ -3,6 +3,7 @@
 // stage's start story first when one is due) and offers forage for ingots.
 #pragma once
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
@@ -31,6 +32,16 @@ class AbstractStageDialog : public StudioDialog {
   static constexpr int kConfirmButton = 0, kFreeCancelButton = 1;
   static constexpr size_t kPriceTextMax = 127;
   static constexpr const char* kDailyLimitText = "已达当日挑战次数上限";
+  // The milestone a fight's result reaches, the currency kinds a drop
+  // record may name (1 to 6: silver, ingots, grain, orders, experience,
+  // prestige) and the item the lord counts as wash pills.
+  static constexpr const char* kFightResultMilestone = "fight-result";
+  static constexpr int kSilverCurrency = 1, kGrainCurrency = 3, kExperienceCurrency = 5, kCurrencyKinds = 6;
+  static constexpr int kWashPill = 61000;
+
+  // What a won fight of the stage leaves, as its dialog lists it: the
+  // grain it takes, its silver and experience, and the drops it shows.
+  static Promise rewardsPromise(const StageModel* stage);
 
   explicit AbstractStageDialog(StageModel* stage);
   ~AbstractStageDialog() override;
@@ -75,6 +86,8 @@ class StageDialog : public AbstractStageDialog {
   // Layer 0 elements.
   static constexpr int kPortraitElement = 0, kFirstDropIcon = 1, kExpElement = 5, kMoneyElement = 6;
   static constexpr int kCountElement = 7, kFirstDropName = 8, kShownDrops = 3;
+  // The grain a fight takes (the demo package's own element).
+  static constexpr int kCostElement = 11;
   // Layer 1 element the portrait hangs on.
   static constexpr int kPortraitHolderLayer = 1, kPortraitHolder = 1;
   static constexpr int kNoDropsSprite = 0, kStarsSprite = 3, kCloseSprite = 4, kFightSprite = 5;

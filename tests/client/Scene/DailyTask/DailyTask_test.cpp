@@ -15,6 +15,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "server/DailyTaskService.h"
+#include "server/GoodsService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/rewards/RecordingRewardPath.h"
@@ -204,9 +205,9 @@ class DailyTaskDay : public DailyTaskTest {
     connect();
   }
   static constexpr int kRefusedMall = 13;
-  void buy(int mall) {
+  void buy(int mall, int kind = 0) {
     MsgEncoder e;
-    e.encodeBuyShopGoods(mall, 1, 0);
+    e.encodeBuyShopGoods(mall, 1, kind);
     game->sendSocketMsg(e.getBuffer(), e.getLength(), true);
   }
   int shopCount() {
@@ -219,12 +220,35 @@ class DailyTaskDay : public DailyTaskTest {
   DailyTaskService tasks{world};
 };
 
-TEST_F(DailyTaskDay, AClaimPaysTheWalletOnceAndPurchasesMoveTheShopTask) {
+// A day starts with nothing done: every task at 0, no points, no reward to
+// claim. A granted purchase of the shop finishes its task (20 points), whose
+// reward then pays once; a refused purchase, a receipt of the inbox (the
+// same request, kind 2) and a purchase past the target move nothing.
+TEST_F(DailyTaskDay, TheShopTaskFollowsThePurchasesAndItsPointsPayTheFirstReward) {
   DailyTaskController controller;
   ASSERT_TRUE(pumpUntil([&] { return model->getRewards().size() == 4; }));
-  EXPECT_EQ(model->getActiveValue(), 30);
-  EXPECT_TRUE(model->hasReceivableReward());
+  EXPECT_EQ(model->getActiveValue(), 0);
+  for (const auto& t : model->getTasks()) EXPECT_EQ(t.iParam2, 0) << "task " << t.iTaskID;
+  EXPECT_FALSE(model->hasReceivableReward());
   const int silver = world.player().iSilverBalance;
+  DailyTaskController::sendGetTaskReward(1);
+  data().iValue = -1;
+  DailyTaskController::sendGetTaskInfo();
+  ASSERT_TRUE(pumpUntil([&] { return data().iValue == 0; }));
+  EXPECT_EQ(model->searchTaskRewardById(1)->iReceived, 0);
+  EXPECT_EQ(world.player().iSilverBalance, silver);
+
+  buy(kRefusedMall);
+  buy(1, zeltest::GoodsService::kInboxShop);
+  buy(1);
+  ASSERT_TRUE(pumpUntil([&] { return shopCount() == 1; }));
+  EXPECT_EQ(model->getActiveValue(), 20);
+  EXPECT_TRUE(model->hasReceivableReward());
+  buy(2);
+  data().iValue = -1;
+  DailyTaskController::sendGetTaskInfo();
+  ASSERT_TRUE(pumpUntil([&] { return data().iValue == 20; }));
+  EXPECT_EQ(shopCount(), 1);
 
   DailyTaskController::sendGetTaskReward(1);
   ASSERT_TRUE(pumpUntil([&] { return model->searchTaskRewardById(1)->iReceived == 1; }));
@@ -235,30 +259,13 @@ TEST_F(DailyTaskDay, AClaimPaysTheWalletOnceAndPurchasesMoveTheShopTask) {
   EXPECT_FALSE(model->hasReceivableReward());
 
   // A second claim and one below its points are refused; nothing is paid.
-  // The info asked behind them answers after both.
   DailyTaskController::sendGetTaskReward(1);
   DailyTaskController::sendGetTaskReward(2);
   data().iValue = -1;
   DailyTaskController::sendGetTaskInfo();
-  ASSERT_TRUE(pumpUntil([&] { return data().iValue == 30; }));
+  ASSERT_TRUE(pumpUntil([&] { return data().iValue == 20; }));
   EXPECT_EQ(world.player().iSilverBalance, silver + 2000);
   EXPECT_EQ(path.applied.size(), 1u);
-
-  // A refused purchase moves nothing; two granted ones finish the task
-  // (its 20 points: 50, the second reward open), a third is past it.
-  buy(kRefusedMall);
-  buy(1);
-  ASSERT_TRUE(pumpUntil([&] { return shopCount() == 1; }));
-  buy(2);
-  ASSERT_TRUE(pumpUntil([&] { return shopCount() == 2; }));
-  EXPECT_EQ(model->getActiveValue(), 50);
-  EXPECT_TRUE(model->hasReceivableReward());
-  buy(3);
-  data().iValue = -1;
-  DailyTaskController::sendGetTaskInfo();
-  ASSERT_TRUE(pumpUntil([&] { return data().iValue == 50; }));
-  EXPECT_EQ(shopCount(), 2);
-  EXPECT_EQ(model->getActiveValue(), 50);
 }
 
 TEST(DailyTaskService, ANewDayStartsTheCountsAndClaimsAnew) {
@@ -267,19 +274,19 @@ TEST(DailyTaskService, ANewDayStartsTheCountsAndClaimsAnew) {
   DailyTaskService tasks(world, [&] { return now; });
   gs::TDailyQuestFinishTaskRsp push;
   ASSERT_TRUE(tasks.move(DailyTaskService::kTaskShop, push));
+  EXPECT_EQ(push.iParam1, 20);
   ASSERT_TRUE(world.change([&](gs::TGameLoginUserInfo& u) { return tasks.claim(1, u).iReturn == 0; }));
-  EXPECT_FALSE(tasks.move(DailyTaskService::kTaskDragon, push));  // finished at the start
+  EXPECT_FALSE(tasks.move(DailyTaskService::kTaskShop, push));  // past its target
+  ASSERT_TRUE(tasks.move(DailyTaskService::kTaskDragon, push));
+  EXPECT_EQ(push.stTaskInfo.iParam2, 1);
   now += 24 * 60 * 60;
   const gs::TDailyQuestGetMsgRsp day = tasks.list();
-  EXPECT_EQ(day.iParam1, 30);
+  EXPECT_EQ(day.iParam1, 0);
   EXPECT_EQ(day.vecRewardInfo[0].iParam1, 0);
-  for (const auto& t : day.vecTaskInfo)
-    if (t.iTaskID == DailyTaskService::kTaskShop) {
-      EXPECT_EQ(t.iParam2, 0);
-    }
+  for (const auto& t : day.vecTaskInfo) EXPECT_EQ(t.iParam2, 0) << "task " << t.iTaskID;
   EXPECT_EQ(world.change([&](gs::TGameLoginUserInfo& u) { return tasks.claim(7, u).iReturn; }),
             DailyTaskService::kNoSuchReward);
-  EXPECT_EQ(world.change([&](gs::TGameLoginUserInfo& u) { return tasks.claim(2, u).iReturn; }),
+  EXPECT_EQ(world.change([&](gs::TGameLoginUserInfo& u) { return tasks.claim(1, u).iReturn; }),
             DailyTaskService::kTooFewPoints);
 }
 

@@ -86,9 +86,9 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   m.iSilverBalance -= 2000;
   zelTellRunEnd();
   const std::string figures =
-      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 item.60001=3 "
-      "item.60210=3 skill.3004=4 skillexp.3004=40 position.2=1015 piece.61=500 piece.62=501 rank.61=1 "
-      "evolution.61=2";
+      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 exp=0 item.60001=3 "
+      "item.60210=3 skill.3004=4 skillexp.3004=40 position.2=1015 piece.500=1 piece.501=1 gear.61=500 "
+      "gear.62=501 rank.61=1 evolution.61=2";
   EXPECT_EQ(lines(),
             (std::vector<std::string>{"game-login-answered silver=58000" + figures,
                                       "main-screen silver=58000" + figures, "end silver=56000" + figures}));

@@ -17,6 +17,7 @@
 #include "client/Scene/GiftBag/model/GiftBagModel.h"
 #include "client/Scene/MainScene/MainCityScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
+#include "server/ActivityConsumeService.h"
 #include "server/GiftBagService.h"
 #include "server/PlayerWorld.h"
 #include "support/heros/RequestFixture.h"
@@ -164,6 +165,7 @@ TEST_F(GiftBagTest, AClaimPatchesItsPackAndAnUnknownOneStillNotifies) {
 
 TEST_F(GiftBagTest, AClaimAgainstTheLocalServerPaysOnce) {
   zeltest::PlayerWorld player;
+  player.setLogins(6);
   GiftBagService packs(player);
   packs.install(server);
   connect();
@@ -192,6 +194,35 @@ TEST_F(GiftBagTest, AClaimAgainstTheLocalServerPaysOnce) {
   EXPECT_FALSE(controller.hadReceivedGiftBagInfo());
   ASSERT_TRUE(pumpUntil([&] { return controller.hadReceivedGiftBagInfo(); }));
   EXPECT_EQ(server.receivedCount(), before + 1);
+}
+
+// One login count in the world: the login packs reach a count exactly when
+// the accumulate activity counts it, and both move with a login.
+TEST_F(GiftBagTest, TheLoginPacksAndTheAccumulateActivityReadOneLoginCount) {
+  zeltest::PlayerWorld player;
+  player.setLogins(1);
+  GiftBagService packs(player);
+  zeltest::ActivityConsumeService activities(player);
+  packs.install(server);
+  connect();
+  GiftBagController controller;
+  ASSERT_TRUE(pumpUntil([&] { return controller.hadReceivedGiftBagInfo(); }));
+  EXPECT_EQ(model->getLoginCount(), 1);
+  EXPECT_EQ(activities.info(zeltest::ActivityConsumeService::kLoginActivity).iAccumulateCount, 1);
+  GiftBagController::sendGiftBagGetReq(GameEnum::E_GIFT_PACKS_LOGIN, 2);
+  ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
+  EXPECT_NE(toastText(), "领取成功");
+  Toast::destroyInstance();
+
+  activities.loggedIn();
+  EXPECT_EQ(player.logins(), 2);
+  EXPECT_EQ(activities.info(zeltest::ActivityConsumeService::kLoginActivity).iAccumulateCount, 2);
+  controller.replaySuccess();
+  controller.checkIfReSendGiftBagReq();
+  ASSERT_TRUE(pumpUntil([&] { return controller.hadReceivedGiftBagInfo() && model->getLoginCount() == 2; }));
+  GiftBagController::sendGiftBagGetReq(GameEnum::E_GIFT_PACKS_LOGIN, 2);
+  ASSERT_TRUE(pumpUntil([&] { return model->getLoginList()[1].iStatus == 1; }));
+  EXPECT_EQ(toastText(), "领取成功");
 }
 
 class GiftBagDialog : public ::testing::Test {

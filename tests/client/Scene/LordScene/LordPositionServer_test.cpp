@@ -44,7 +44,9 @@ class PositionServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     gs::TGameLoginUserInfo u;
     u.iUin = request::uin();
     u.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
-    u.iParam30 = kPrestige;
+    u.iPrestigeCount = kPrestige;
+    // The login's popularity is no second prestige.
+    u.iParam30 = 30;
     player.reset(new zeltest::PlayerWorld(u));
     LordPositionService::Options o;
     o.holders = {{2, 12}};

@@ -83,7 +83,7 @@ class Positions : public ::testing::Test {
   // at position 1 and 1006 at 3.
   void serverTable(const std::function<void(gs::TOfficialPositionShowMsgRsp&)>& edit = nullptr) {
     gs::TGameLoginUserInfo u = *dc().gameLoginUserInfo;
-    u.iParam30 = 350;
+    u.iPrestigeCount = 350;
     zeltest::PlayerWorld world(u);
     zeltest::LordPositionService::Options o;
     o.holders = {{1, 1002}, {3, 1006}};

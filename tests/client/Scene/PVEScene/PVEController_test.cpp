@@ -95,7 +95,8 @@ TEST_F(PVERequests, AFightAndTheProgressReachTheModel) {
   EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
   EXPECT_FALSE(model()->searchStageById(102)->isLock);
   EXPECT_EQ(model()->searchStageById(101)->changedCount, 1);
-  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance, 1500);
+  // The stage's own 100 coins, not the fixture's.
+  EXPECT_EQ(DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance, 1100);
   // The reward stage's claim arrives the same way and marks it.
   PVEController::sendPVEFightMsg(103);
   ASSERT_TRUE(pumpUntil([&] { return model()->searchStageById(103)->reward == 1; }));

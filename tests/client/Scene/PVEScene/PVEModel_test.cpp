@@ -20,6 +20,11 @@
 #include "support/table/TableWriter.h"
 #include "tools/demores/DemoRes.h"
 #include "tests/client/Scene/PVEScene/CampaignWorld.h"
+#include "tests/server/LocalWire.h"
+#include "client/Protocol/Messages.h"
+#include "server/GameTestServer.h"
+#include "server/PVEService.h"
+#include "server/PlayerWorld.h"
 
 namespace zelframe {
 namespace pve {
@@ -350,6 +355,80 @@ TEST(PVEModelDemo, TheDemoQuestRowsMakeThreeChapters) {
     model.unLockNextStages(model.searchStageById(3), false);
     EXPECT_FALSE(model.getChapter(1)->isLock);
     EXPECT_EQ(model.getCurrentChapterId(), 1);
+  }
+  DBSearcher::destroyInstance();
+  DataCenter::destroy();
+  if (system) system->removeAll();
+  system.reset();
+  Settings::unset("zel.flash_root");
+  reloadStorageRoots();
+}
+
+// What a demo stage's dialog lists is what its win gives: the row's
+// experience and silver and the first three drop records, each by its own
+// id and count (a countless one once), nothing besides; a fight fought on
+// the local server's demo campaign as a run fights it.
+TEST(PVEModelDemo, AWinGivesWhatTheStagesDialogLists) {
+  Settings::set("zel.flash_root", demores::flashRoot());
+  reloadStorageRoots();
+  std::unique_ptr<SystemManager> system;
+  if (!SystemManager::getSystemInstance()) {
+    system.reset(new SystemManager());
+    system->setResPath(zeltest::TableRoot::kResPath);
+  }
+  DBSearcher::destroyInstance();
+  DataCenter::destroy();
+  {
+    constexpr uint32_t kUin = 20002;
+    gs::TGameLoginUserInfo u;
+    u.iUin = kUin;
+    u.stAutoIncreaseGoods.iForage = 100;
+    zeltest::PlayerWorld world(u);
+    zeltest::PVEService campaign(world);
+    zeltest::GameTestServer server;
+    std::string why;
+    ASSERT_TRUE(campaign.install(server, "basic", &why)) << why;
+    ASSERT_TRUE(server.start());
+    zeltest::LocalWire wire(server, kUin);
+    PVEModel model;
+    for (int id : {1, 2}) {
+      SCOPED_TRACE(id);
+      StageModel* s = model.searchStageById(id);
+      ASSERT_NE(s, nullptr);
+      ASSERT_GT(s->getDropPropSize(), 0);
+      // The listed: currencies by kind, the rest by kind and id.
+      std::map<int, int> currencies{{1, s->money}, {5, s->exp}};
+      std::map<std::pair<int, int>, int> drops;
+      for (int i = 0; i < 3 && i < s->getDropPropSize(); ++i) {
+        const PropInfo* p = s->getDropPropInfo(i);
+        ASSERT_GE(p->goodsId, 0);
+        if (p->type == PROP_CURRENCY)
+          currencies[p->goodsId] += p->count;
+        else
+          drops[{p->type, p->goodsId}] += p->count > 0 ? p->count : 1;
+      }
+      gs::TPVEReq req;
+      req.iUin = kUin;
+      req.iStageID = id;
+      gs::TPVERsp rsp;
+      ASSERT_TRUE(wire.ask(msg::PveFight::kId, req, rsp));
+      ASSERT_EQ(rsp.iReturn, 0);
+      const gs::TRewardBag& bag = rsp.stRewardBag;
+      std::map<int, int> gotCurrencies(bag.mapCurrency.begin(), bag.mapCurrency.end());
+      EXPECT_EQ(gotCurrencies, currencies);
+      std::map<std::pair<int, int>, int> got;
+      for (const auto& e : bag.vecEquip) got[{PROP_EQUIPMENT, e.iEquipId}] += 1;
+      for (const auto& x : bag.vecSoul) got[{PROP_SOUL, x.iSoulID}] += x.iCount;
+      for (const auto& g : bag.vecGeneral) got[{PROP_HERO, g.iHeroID}] += 1;
+      for (const auto& k : bag.vecSkill) got[{PROP_SKILL, k.iSkillID}] += 1;
+      for (const auto& i : bag.vecItem) got[{PROP_ITEM, i.iItemID}] += i.iCount;
+      for (const auto& d : bag.vecEquipDebris) got[{PROP_EQUIP_DEBRIS, d.iDebrisID}] += d.iCount;
+      EXPECT_EQ(got, drops);
+      // The grain its dialog names before the fight is what it took.
+      EXPECT_EQ(rsp.stAutoIncreaseGoods.iForage, u.stAutoIncreaseGoods.iForage - s->powerConsume);
+      u.stAutoIncreaseGoods.iForage = rsp.stAutoIncreaseGoods.iForage;
+    }
+    server.stop();
   }
   DBSearcher::destroyInstance();
   DataCenter::destroy();

@@ -327,6 +327,31 @@ TEST_F(StageDialogTest, TheDropsShownAreTheFirstThree) {
   }
 }
 
+// Before the fight the dialog names the grain it takes, in its own place;
+// what it lists (grain, silver, experience, the first three drops by their
+// own ids) is what it promises the win leaves.
+TEST_F(StageDialogTest, TheGrainAFightTakesIsShownAndTheListedRewardsPromised) {
+  stage.addDropProp(7, PROP_SOUL, "s", 1, 3, -1);
+  stage.dropPropList.back()->goodsId = 10101;
+  stage.addDropProp(8, PROP_EQUIPMENT, "e", 1, -1, -1);
+  stage.dropPropList.back()->goodsId = 20001;
+  stage.addDropProp(9, PROP_CURRENCY, "c", 0, 50, -1);
+  stage.dropPropList.back()->goodsId = StageDialog::kSilverCurrency;
+  stage.addDropProp(10, PROP_ITEM, "i", 1, 2, -1);  // a fourth: not shown, not given
+  stage.dropPropList.back()->goodsId = 60001;
+  StageDialog* d = open();
+  CABase* place = d->getBaseInLayout(0, StageDialog::kCostElement);
+  ASSERT_NE(place, nullptr);
+  bool shown = false;
+  for (int i = 0; i < d->getComponentsCount(); ++i)
+    if (auto* t = dynamic_cast<StringItem*>(d->getComponent(i)))
+      shown = shown || (t->getString() && utf8(t->getString()) == "5" && t->getY() >= place->getY() &&
+                        t->getY() < place->getY() + place->getHeight());
+  EXPECT_TRUE(shown) << "the cost 5 at element " << StageDialog::kCostElement;
+  EXPECT_EQ(StageDialog::rewardsPromise(&stage).line(),
+            "fight-result grain=-5 silver=+650 exp=+120 piece.20001=+1 soul.10101=+3");
+}
+
 TEST_F(StageDialogTest, TheSpecialBossDialogsHeadsEntranceAndOwnNamedCalls) {
   CallFuncManager* calls = CallFuncManager::sharedInstance();
   ScudCallFuncAction* other =

@@ -69,6 +69,8 @@ struct ReplyCounter : CommunicationListener {
 
 class TerritoryServerTest : public zeltest::RequestFixture<ServerWorld> {
  protected:
+  static constexpr int kPrestige = 640;  // the lord's, which the replies' popularity carries
+
   void start(bool empty = false, const std::string& fight = "") {
     GameSvrClientProto::TGameLoginUserInfo u;
     u.iUin = request::uin();
@@ -76,6 +78,7 @@ class TerritoryServerTest : public zeltest::RequestFixture<ServerWorld> {
     u.iSilverBalance = 5000;
     u.iIngotLeftAmount = 30;
     u.stAutoIncreaseGoods.iForage = 3;
+    u.iPrestigeCount = kPrestige;
     player.reset(new zeltest::PlayerWorld(u));
     territory.reset(new TerritoryService(*player, fight, empty, [this] { return seconds; }));
     territory->install(server);
@@ -122,7 +125,8 @@ TEST_F(TerritoryServerTest, AnUpgradeCountsDownOnTheServersClockToItsConfirm) {
   EXPECT_TRUE(record().vecUpgradeCity.empty());
   EXPECT_EQ(DataCenter::sharedDataCenter()->territoryDataSource.searchCityFromMap(1001)->iParam2, 4);
   EXPECT_EQ(territory->cityLevels().at(1001), 4);
-  EXPECT_EQ(main().iPopularityCount, 4);
+  // The popularity is the lord's prestige, which an upgrade leaves alone.
+  EXPECT_EQ(main().iPopularityCount, kPrestige);
   // A second confirm finds nothing: ignored, nothing shown.
   ASSERT_TRUE(round([] { TerritoryController::sendTUpgradeCityConfirmReq(1001); }));
   EXPECT_EQ(toastText(), "");

@@ -98,6 +98,7 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
               u.stCustomHeroInfo.iWashCapsCount);
   }
 
+  long long worldClock = 1767571200;  // the world's clock, when a case sets it
   std::unique_ptr<zeltest::PlayerWorld> player;
   std::unique_ptr<zeltest::GroupService> formations;
   std::unique_ptr<zeltest::ForageService> forage;
@@ -174,6 +175,29 @@ TEST_F(StoreServerTest, AReceivedSilverGiftIsInTheWalletAtOnce) {
   ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == rows - 1; }));
   EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 200 + 1000);  // held + the gift
   expectAgreement();
+}
+
+// An age is the server's time less the gift's stamp: the list asked again
+// 22 minutes later reads every gift 22 minutes older, not as young as at
+// the first answer.
+TEST_F(StoreServerTest, AListAskedAgainLaterReadsEveryGiftOlderByTheTimeGone) {
+  player->setClock([this] { return worldClock; });
+  InboxModel* model = listInbox();
+  ASSERT_NE(model, nullptr);
+  std::vector<int> before;
+  for (const InboxParam& p : *model->getInboxParamList())
+    before.push_back(model->getGiftAge(p.sendGiftSrvTimeStamp));
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_EQ(InboxModel::ageText(before[1]), "5分钟前");
+  worldClock += 22 * 60;
+  model = listInbox();
+  std::vector<int> after;
+  for (const InboxParam& p : *model->getInboxParamList())
+    after.push_back(model->getGiftAge(p.sendGiftSrvTimeStamp));
+  ASSERT_EQ(after.size(), before.size());
+  // The client's own seconds since the answer may add one.
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i] + 22 * 60, 1) << i;
+  EXPECT_EQ(InboxModel::ageText(after[1]), "27分钟前");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/TerritoryScene/EnemyTerritory/EnemyTerritoryController.h"
+#include "client/Scene/TerritoryScene/TerritoryController.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
 #include "support/heros/RequestFixture.h"
@@ -47,9 +48,12 @@ struct EnemyReplies : CommunicationListener {
     if (msg && msgId == msg::GetMatcher::kId) match = *static_cast<TerritoryClient::TGetMatcherRsp*>(msg);
     if (msg && msgId == msg::MatcherTerritoryFight::kId)
       fight = *static_cast<G::TMatcherTerritoryFightRsp*>(msg);
+    if (msg && msgId == msg::TerritoryProgress::kId)
+      progress = *static_cast<TerritoryClient::TGetTerritoryProgressRsp*>(msg);
     return false;
   }
   int count = 0;
+  TerritoryClient::TGetTerritoryProgressRsp progress;
   TerritoryClient::TGetMatcherRsp match;
   G::TMatcherTerritoryFightRsp fight;
 };
@@ -98,7 +102,8 @@ TEST_F(EnemyServerTest, AMatchCostsOrdersAndGivesAGeneratedEnemyAboveTwoToTheThi
   ASSERT_EQ(replies.match.iReturn, 0);
   EXPECT_EQ(replies.match.stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(0));
   EXPECT_GT(replies.match.stMatcherInfo.iParam0, 0x80000000u);
-  EXPECT_EQ(replies.match.iParam2, territory->attackTroops());
+  EXPECT_EQ(replies.match.iParam2,
+            player->change([&](G::TGameLoginUserInfo& u) { return territory->troopsLeft(u); }));
   size_t cities = 0;
   for (const auto& g : replies.match.stMatcherInfo.mapCityGroup) cities += g.second.mapCity.size();
   EXPECT_EQ(cities, EnemyTerritoryService::citiesOf(0).size());
@@ -153,7 +158,7 @@ TEST_F(EnemyServerTest, CapturesSumUpTroopsCountDownAndARefreshGivesTheTakenCiti
 }
 
 // After a retreat the screen opens again with mode 0: a new enemy, charged,
-// nothing taken, the troops whole again; nothing of the last attack is left.
+// nothing taken; the troops are the day's left, as the fight left them.
 TEST_F(EnemyServerTest, OpeningAgainAfterAnAttackStartsANewChargedOne) {
   start();
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
@@ -165,7 +170,7 @@ TEST_F(EnemyServerTest, OpeningAgainAfterAnAttackStartsANewChargedOne) {
   ASSERT_EQ(replies.match.iReturn, 0);
   EXPECT_EQ(replies.match.stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(1));
   EXPECT_TRUE(replies.match.stMatcherInfo.vecParam4.empty());
-  EXPECT_EQ(replies.match.iParam2, troops);
+  EXPECT_EQ(replies.match.iParam2, troops - EnemyTerritoryService::kTroopsPerFight);
   EXPECT_EQ(orders(), 10 - 2 * EnemyTerritoryService::kMatchOrders);
   EXPECT_EQ(replies.match.stAutoIncreaseGoods.iMilitaryOrders, orders());
   // The new attack's first capture sums from 0.
@@ -175,6 +180,35 @@ TEST_F(EnemyServerTest, OpeningAgainAfterAnAttackStartsANewChargedOne) {
   EXPECT_EQ(replies.fight.stCaptureSumInfo.iParam0,
             EnemyTerritoryService::kSilverPerLevel * EnemyTerritoryService::levelOf(1, city));
   EXPECT_EQ(replies.fight.stCaptureSumInfo.iParam1, EnemyTerritoryService::kHonourPerCity);
+}
+
+// The troops are one count: the territory's 18066 and the enemy's match
+// give the same, a fight lowers both, a new attack does not fill them
+// again, and the lord's level row counts as the client's total reads it.
+TEST_F(EnemyServerTest, TheTerritoryAndTheEnemyTerritoryShowOneCountOfTroops) {
+  start();
+  territory->install(server);
+  auto progress = [&] { return round([] { TerritoryController::sendGetTerritoryProgressMsg(); }); };
+  ASSERT_TRUE(progress());
+  const int troops = replies.progress.iParam10;
+  // Level 12's row: 2200, and 100 a level of the troop cities held.
+  int cityTroops = 0;
+  for (const auto& c : territory->cityLevels())
+    if (TerritoryService::kindOf(c.first) == 2) cityTroops += TerritoryService::kTroopsPerLevel * c.second;
+  EXPECT_EQ(troops, 2200 + cityTroops);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  EXPECT_EQ(replies.match.iParam2, troops);
+  ASSERT_TRUE(fight(1007));
+  ASSERT_EQ(replies.fight.iReturn, 0);
+  EXPECT_EQ(replies.fight.iParam6, troops - EnemyTerritoryService::kTroopsPerFight);
+  ASSERT_TRUE(progress());
+  EXPECT_EQ(replies.progress.iParam10, troops - EnemyTerritoryService::kTroopsPerFight);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
+  EXPECT_EQ(replies.match.iParam2, troops - EnemyTerritoryService::kTroopsPerFight);
+  // A level more: its row's 2300.
+  player->change([](G::TGameLoginUserInfo& u) { u.iLevel = 13; });
+  ASSERT_TRUE(progress());
+  EXPECT_EQ(replies.progress.iParam10, troops + 100 - EnemyTerritoryService::kTroopsPerFight);
 }
 
 TEST_F(EnemyServerTest, FightsTheStateForbidsAreRefused) {
