@@ -16,6 +16,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
@@ -98,6 +99,7 @@ TransitionScene::~TransitionScene() {
   removeAndDelete(this, m_teachCaption);
   removeAndDelete(this, m_costCaption);
   removeAndDelete(this, m_costNumber);
+  removeAndDelete(this, m_costItem);
   removeAndDelete(this, m_ownedCount);
   removeAndDelete(this, m_switcher);
   for (CSprite*& l : m_labels) removeAndDelete(this, l);
@@ -221,6 +223,16 @@ void TransitionScene::setMedicinePanel() {
   m_costNumber = HeroFactory::makeSingleText(heroitem::element(this, 0, kCostNumber),
                                              m_type == E_TEACH_TYPE_ADVANCED ? "1" : "0", (int)kCostColour);
   if (m_costNumber) append(m_costNumber);
+  removeAndDelete(this, m_costItem);
+  const int pill = m_type == E_TEACH_TYPE_ADVANCED ? E_ITEM_ID_ADVANCED_TEACH_MARTIALARTS
+                                                   : E_ITEM_ID_COMMON_TEACH_MARTIALARTS;
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const GameDBConfigProto::TItem* row = db ? db->searcheItem(pill) : nullptr;
+  if (row && heroitem::element(this, 0, kCostItem)) {
+    m_costItem = HeroFactory::makeSingleText(heroitem::element(this, 0, kCostItem), row->sName.c_str(),
+                                             (int)kCostColour);
+    if (m_costItem) append(m_costItem);
+  }
   removeAndDelete(this, m_ownedCount);
   const bool lack = lacksPills();
   const std::string owned = screenkit::gbk(kOwned) + std::to_string(getItemCount(m_type));

@@ -45,6 +45,7 @@ class TransitionScene : public SceneBase,
     kSwitchArea = 9,
     kCostCaption = 10,
     kCostNumber = 11,
+    kCostItem = 12,  // the pill's name, so that the cost row names what it costs
     kOwnedCount = 13,
     kTeachCaption = 26
   };
@@ -101,6 +102,7 @@ class TransitionScene : public SceneBase,
   StringItem* getTeacherName() const { return m_teacherName; }
   StringItem* getHeirName() const { return m_heirName; }
   StringItem* getCostNumber() const { return m_costNumber; }
+  StringItem* getCostItem() const { return m_costItem; }
   StringItem* getOwnedCount() const { return m_ownedCount; }
   CSprite* getOkButton() const { return m_okButton; }
   CSprite* getLabel(int i) const { return m_labels[i]; }
@@ -135,6 +137,7 @@ class TransitionScene : public SceneBase,
   StringItem* m_teachCaption = nullptr;
   StringItem* m_costCaption = nullptr;
   StringItem* m_costNumber = nullptr;
+  StringItem* m_costItem = nullptr;
   StringItem* m_ownedCount = nullptr;
   CAction* m_animation = nullptr;
 

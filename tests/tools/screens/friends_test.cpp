@@ -26,4 +26,25 @@ TEST(FriendScreens, TheAddPageShowsItsFieldAndPrompt) {
                            {70, 162 + 160, 500, 30, kFriendGround, "输入好友的昵称"}});
 }
 
+// A request row's nickname is drawn in its fixed olive (0x68623C): the
+// row's ground under it must stand well apart from that ink, as a light
+// ground does (a brown one left 玩家7 unreadable).
+TEST(FriendScreens, ARequestsNameReadsOnItsRow) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("friend-requests", stage, &error)) << error;
+  auto luma = [](int r, int g, int b) { return (299 * r + 587 * g + 114 * b) / 1000; };
+  const int ink = luma(0x68, 0x62, 0x3C);
+  // The first row at (20, 252): its ground right of the texts, left of 同意.
+  const screens::Pixel ground = stage.at(20 + 380, 252 + 10);
+  EXPECT_GE(std::abs(luma(ground.r, ground.g, ground.b) - ink), 80)
+      << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
+  // The name itself is there, in its ink.
+  int inked = 0;
+  for (int y = 252 + 18; y < 252 + 48; ++y)
+    for (int x = 20 + 24; x < 20 + 124; ++x) inked += screentest::near(stage.at(x, y), 0x68623C, 30);
+  EXPECT_GE(inked, screentest::kLabelInk);
+}
+
 }  // namespace

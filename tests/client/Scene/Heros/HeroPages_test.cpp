@@ -288,6 +288,9 @@ TEST_F(Pages, WithoutAnAdvancedPillTheCommonKindStillGoesThrough) {
   auto* page = push(new TransitionScene());
   EXPECT_EQ(page->getTeachType(), E_TEACH_TYPE_ADVANCED);
   EXPECT_EQ(text(page->getOwnedCount()), "拥有0");
+  // The cost row names the pill it costs, as the refusal does.
+  ASSERT_NE(page->getCostItem(), nullptr);
+  EXPECT_EQ(text(page->getCostItem()), "高级传授丹");
   EXPECT_EQ(page->getOkButton()->GetSubIndex(), 2);
   EXPECT_EQ(page->getLabel(1)->GetSubIndex(), 1);
   page->actionWithTeacherSelection({kRank2});
@@ -298,6 +301,7 @@ TEST_F(Pages, WithoutAnAdvancedPillTheCommonKindStillGoesThrough) {
   page->tabSwitchItemAction(nullptr, &left);
   EXPECT_EQ(page->getTeachType(), E_TEACH_TYPE_COMMON);
   EXPECT_EQ(text(page->getCostNumber()), "0");
+  EXPECT_EQ(text(page->getCostItem()), "普通传授丹");
   EXPECT_EQ(text(page->getOwnedCount()), "拥有3");
   EXPECT_EQ(page->getOkButton()->GetSubIndex(), 0);
   EXPECT_EQ(page->getLabel(0)->GetSubIndex(), 1);
