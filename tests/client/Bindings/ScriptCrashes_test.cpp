@@ -168,6 +168,8 @@ TEST_F(ScriptCrashes, ADeletedEngineValueIsRefusedByTheGameBindings) {
       {"local ids = vector_int_:new() ids:delete()"
        " FormularHolder:shareInstance():getSkillFormular():getSelSkillIDList().vecGID = ids",
        "argument #2 is a null object"},
+      {"local names = vector_string_:new() names:delete() TNotifyBroadCast().vecBroadCastMsg = names",
+       "argument #2 is a null object"},
       {copy + "p:delete() p:delete()", "invalid 'self' in function 'delete'"},
       {copy + "p:delete() return p.ix", "invalid 'self' in accessing variable 'ix'"},
       {copy + "p:delete() p = nil collectgarbage() collectgarbage()", ""},

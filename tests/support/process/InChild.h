@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -26,7 +27,16 @@ inline ChildOutcome runInChild(const std::function<std::string()>& work) {
   }
   if (child == 0) {
     close(fds[0]);
-    const std::string said = work();
+    // An exception ends the child too: it must never go on as the test
+    // program.
+    std::string said;
+    try {
+      said = work();
+    } catch (const std::exception& e) {
+      said = std::string("exception: ") + e.what();
+    } catch (...) {
+      said = "exception";
+    }
     const char* at = said.data();
     size_t left = said.size();
     while (left > 0) {

@@ -149,17 +149,14 @@ class DeletedBoxesTest : public ::testing::Test {
 };
 std::vector<ValueClass>* DeletedBoxesTest::classes = nullptr;
 
-// The enumeration finds the classes scripts make most (so a broken one
-// does not pass for an empty table).
-TEST_F(DeletedBoxesTest, EveryValueAndContainerClassIsFound) {
+TEST_F(DeletedBoxesTest, AFreedBoxIsRefusedEverywhere) {
+  // The enumeration finds the classes scripts make most (a broken one must
+  // not pass for an empty table).
   std::set<std::string> names;
   for (const ValueClass& c : *classes) names.insert(c.name);
   for (const char* expected : {"opoint", "osize", "orect", "vector_string_", "vector_Component__",
                                "vector_CABase__", "vector_char_", "vector_int_"})
-    EXPECT_TRUE(names.count(expected)) << expected;
-}
-
-TEST_F(DeletedBoxesTest, AFreedBoxIsRefusedEverywhere) {
+    ASSERT_TRUE(names.count(expected)) << expected;
   struct Case {
     const char* name;
     bool owned;         // the object is the collection's
