@@ -25,24 +25,39 @@ KindRouter<M>& KindRouter<M>::shared() {
 
 template <typename M>
 bool KindRouter<M>::own(ScreenKit& kit, int kind, const std::string& owner, Handler handler) {
+  const ScreenKit* holder = &kit;
+  kit.onRelease([kind, holder] { shared().disown(kind, holder); });
   auto found = m_owners.find(kind);
   if (found != m_owners.end()) {
-    log(kRouterLogTag, "reply %d: kind %d is owned by %s; %s is refused", M::kId, kind,
+    log(kRouterLogTag, "reply %d: kind %d is owned by %s; %s is refused and waits", M::kId, kind,
         found->second.name.c_str(), owner.c_str());
+    m_waiting.emplace(kind, Owner{owner, holder, std::move(handler)});
     return false;
   }
   if (m_owners.empty()) m_kit.listenMessages(this);
-  m_owners.emplace(kind, Owner{owner, &kit, std::move(handler)});
-  const ScreenKit* holder = &kit;
-  kit.onRelease([kind, holder] { shared().disown(kind, holder); });
+  m_owners.emplace(kind, Owner{owner, holder, std::move(handler)});
   return true;
 }
 
 template <typename M>
 void KindRouter<M>::disown(int kind, const ScreenKit* holder) {
+  auto range = m_waiting.equal_range(kind);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.holder == holder) {
+      m_waiting.erase(it);
+      return;
+    }
   auto found = m_owners.find(kind);
   if (found == m_owners.end() || found->second.holder != holder) return;
   m_owners.erase(found);
+  // The first claim still waiting takes the kind over.
+  auto next = m_waiting.find(kind);
+  if (next != m_waiting.end()) {
+    log(kRouterLogTag, "reply %d: kind %d passes to %s", M::kId, kind, next->second.name.c_str());
+    m_owners.emplace(kind, std::move(next->second));
+    m_waiting.erase(next);
+    return;
+  }
   if (m_owners.empty()) m_kit.releaseAll();
 }
 

@@ -2,7 +2,9 @@
 // local server routes their requests: 18088 (ShopGoodsBuy) by shop type,
 // 18095 (CommonBuy) by buy type. A kind has one owner at a time: a second
 // is refused (logged, naming both) while the first holds it, and a kind
-// is given up when its owner's kit releases. A reply saying the login is
+// is given up when its owner's kit releases. A refused claim waits: the
+// first still waiting takes the kind over when its owner goes (a screen
+// made again before the old one's deferred deletion keeps its replies). A reply saying the login is
 // no longer valid is handled once, before routing, whatever its kind; a
 // reply of a kind no one owns is logged and dropped, its busy indicator
 // closed. The router is the one listener of the two replies.
@@ -32,7 +34,8 @@ class KindRouter : public CommunicationListener {
   static KindRouter& shared();
 
   // Gives `kind` to `owner` until `kit` releases; false, logged with both
-  // names, when the kind has an owner (the refused one holds nothing).
+  // names, when the kind has an owner: the claim then waits (until `kit`
+  // releases) and is given the kind when the owners before it have gone.
   bool own(ScreenKit& kit, int kind, const std::string& owner, Handler handler);
   // The owner of `kind`, "" for none.
   std::string ownerOf(int kind) const;
@@ -60,6 +63,7 @@ class KindRouter : public CommunicationListener {
   };
   ScreenKit m_kit;  // first: the router's listening, while a kind is owned
   std::map<int, Owner> m_owners;
+  std::multimap<int, Owner> m_waiting;  // refused claims, in order a kind
   msg::Replies m_replies;
 };
 

@@ -1,6 +1,7 @@
 #include "client/Scene/ShopScene/ShopControler.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,17 +92,22 @@ bool affords(int balance, int price, int count) {
 ShopModel* shopModel() { return ShopModel::sharedModel(); }
 
 // What a purchase sent will leave: its price off its own currency's balance
-// and, for an item, its units held more (the washing item is the lord's
-// pills).
+// and, for an item or a currency, its units held more (the washing item is
+// the lord's pills).
 void promisePurchase(const gs::TShopGoodsInfo& good, int price, int count) {
-  Promise promise("shop-bought");
+  std::map<std::string, long long> moves;
   if (const char* figure = currencyFigure(good.iCurryType))
-    promise.movesBy(figure, -static_cast<long long>(price) * count);
+    moves[figure] -= static_cast<long long>(price) * count;
   const long long units = static_cast<long long>(good.iNum) * count;
-  if (good.iGoodsType == kGoodsItem && good.iGoods == kWashCapsItem)
-    promise.movesBy("pills", units);
-  else if (good.iGoodsType == kGoodsItem)
-    promise.movesBy(Promise::figureKey("item", good.iGoods), units);
+  if (good.iGoodsType == kGoodsItem && good.iGoods == kWashCapsItem) {
+    moves["pills"] += units;
+  } else if (good.iGoodsType == kGoodsItem) {
+    moves[Promise::figureKey("item", good.iGoods)] += units;
+  } else if (good.iGoodsType == kGoodsCurrency) {
+    if (const char* figure = currencyFigure(good.iGoods)) moves[figure] += units;
+  }
+  Promise promise("shop-bought");
+  for (const auto& m : moves) promise.movesBy(m.first, m.second);
   promise.log();
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 namespace sp = ShopSvrClientProto;
 
-TEST(PurchaseRouter, AKindHasOneOwnerUntilItsKitReleasesAndASecondIsRefused) {
+TEST(PurchaseRouter, AKindHasOneOwnerAndASecondIsRefusedUntilTheFirstGoes) {
   PurchaseRouter& router = PurchaseRouter::shared();
   const int kind = 77;  // no controller's
   std::vector<std::string> heard;
@@ -36,25 +36,33 @@ TEST(PurchaseRouter, AKindHasOneOwnerUntilItsKitReleasesAndASecondIsRefused) {
   {
     ScreenKit first;
     ScreenKit second;
+    ScreenKit third;
     EXPECT_TRUE(router.own(first, kind, "first", handler("first")));
     EXPECT_FALSE(router.own(second, kind, "second", handler("second")));
+    EXPECT_FALSE(router.own(third, kind, "third", handler("third")));
     EXPECT_EQ(router.ownerOf(kind), "first");
     EXPECT_TRUE(router.execute(msg::ShopGoodsBuy::kId, &reply));
     EXPECT_EQ(heard, std::vector<std::string>{"first"});
-    // The refused one held nothing: its release leaves the owner.
+    // A refused claim that goes while it waits leaves the owner as it is.
     second.releaseAll();
     EXPECT_EQ(router.ownerOf(kind), "first");
+    // The owner gone, the claim that waited takes the kind (a screen made
+    // again before the old one's deferred deletion).
     first.releaseAll();
+    EXPECT_EQ(router.ownerOf(kind), "third");
+    EXPECT_TRUE(router.execute(msg::ShopGoodsBuy::kId, &reply));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "third"}));
+    third.releaseAll();
     EXPECT_EQ(router.ownerOf(kind), "");
     // Free again, the kind is had by the next asker.
     EXPECT_TRUE(router.own(second, kind, "second", handler("second")));
     EXPECT_TRUE(router.execute(msg::ShopGoodsBuy::kId, &reply));
-    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "second"}));
   }
   EXPECT_EQ(router.ownerOf(kind), "");
   // No owner: the reply is taken (and dropped), no one hears it.
   EXPECT_TRUE(router.execute(msg::ShopGoodsBuy::kId, &reply));
-  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard.size(), 3u);
   EXPECT_FALSE(router.execute(msg::ShopGoodsDetail::kId, &reply));
 }
 

@@ -140,6 +140,20 @@ TEST_F(ShopServerTest, BoughtSkillsAndHeroesReachTheirListsAndOwnedCounts) {
             nullptr);
 }
 
+// Goods 108: 50 forage for 1000 silver; both balances read as the world's.
+TEST_F(ShopServerTest, ABoughtCurrencyReachesItsBalanceBesideThePrice) {
+  MainData& main = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
+  main.tAutoIncreaseGoods.iForage = player->player().stAutoIncreaseGoods.iForage;
+  controler->requestShopGoodsInfo();
+  ASSERT_TRUE(pumpUntil([&] { return model->getGoodParaByMallID(108) != nullptr; }));
+  const int grain = main.tAutoIncreaseGoods.iForage;
+  controler->requestBuyShopGoods(108, 1);
+  ASSERT_TRUE(pumpUntil([&] { return clientSilver() == 9000; }));
+  EXPECT_EQ(main.tAutoIncreaseGoods.iForage, grain + 50);
+  EXPECT_EQ(player->player().stAutoIncreaseGoods.iForage, main.tAutoIncreaseGoods.iForage);
+  EXPECT_EQ(player->player().iSilverBalance, 9000);
+}
+
 // Copper (kind 1): 3 free a day; silver (2): 1 free, then 100 ingots; gold
 // (3): its free hire hours away.
 TEST_F(ShopServerTest, HiresFreeThenForIngotsAndWalletHeroesAndListsAgree) {
