@@ -107,7 +107,7 @@ TEST_F(FigureLogTest, APromiseFollowsTheFiguresItWasMadeOver) {
   lines().clear();
   Promise("shop-bought").log();
   bought.log();
-  const std::string held = "silver=58000 ingots=0 prestige=0 orders=0 grain=0 honour=0 gifts=0 pills=0";
+  const std::string held = "silver=58000 ingots=0 prestige=0 orders=0 grain=0 honour=0 gifts=0 pills=0 exp=0";
   EXPECT_EQ(lines(), (std::vector<std::string>{"shop-bought.promised " + held,
                                                "promise shop-bought silver=-2000 item.60002=+1 rank.61=0"}));
 }

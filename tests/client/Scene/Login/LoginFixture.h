@@ -54,6 +54,9 @@ class LoginRoadTest : public startuptest::StartupTest {
     WaitingAnimation::destroyInstance();
     closeDialogs(game.get());
     LoginManager::destroy();
+    // Off the system before it goes, as a logout's scene change takes it
+    // off: a later change of the system's children must not meet it.
+    if (RootScene* root = RootScene::shareRootScene()) game->remove(root);
     RootScene::destroy();
     game->gc();
     DataCenter::destroy();

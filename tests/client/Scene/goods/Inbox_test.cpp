@@ -144,7 +144,7 @@ TEST_F(InboxTest, ACurrencyReceiptRaisesTheWalletByTheGiftsCount) {
     receipt.iReturn = 0;
     receipt.iLeftCurrency = balanceField;
     receipt.iNum = 0;  // the request's count
-    EXPECT_TRUE(inbox.execute(msg::ShopGoodsBuy::kId, &receipt));
+    EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &receipt));
     EXPECT_EQ(silver, kHeld + kGiven);
     EXPECT_TRUE(source().getData().vecInboxInfo.empty());
   }
