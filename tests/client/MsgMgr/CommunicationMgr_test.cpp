@@ -705,10 +705,13 @@ TEST_F(CommunicationMgrTest, AFailedRequestNoListenerTakesReachesTheHook) {
       told.push_back(id);
       EXPECT_EQ(kNoReplyText, reason);
     };
+    dialogs_.clear();
+    replays_ = 0;
     mgr_->setReconnectionEnabled(true);
     connect();
     server_.stop();
     sendTimed();
+    ASSERT_TRUE(pumpUntil([&] { return !told.empty() || !sender.failed.empty(); }));
     ASSERT_TRUE(pumpUntil([&] { return replays_ >= 1 || !dialogs_.empty(); }));
     EXPECT_EQ(taken ? std::vector<int>{} : std::vector<int>{msg::GoodsAutoIncrease::kId}, told);
     EXPECT_EQ(taken ? std::vector<int>{msg::GoodsAutoIncrease::kId} : std::vector<int>{}, sender.failed);
