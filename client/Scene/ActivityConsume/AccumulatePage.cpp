@@ -21,17 +21,16 @@ const int kAccumulateStrokeWidth = 1;
 
 AccumulatePage::AccumulatePage(int activityId, int detailSource, int labelItem)
     : m_controller(new ActivityConsumeController(activityId, detailSource)), m_labelItem(labelItem) {
-  ActivityConsumeModel* model = m_controller->getActivityConsumeModel();
-  model->addObserver(this);
-  m_kit.onRelease([this] {
-    if (m_controller) m_controller->getActivityConsumeModel()->removeObserver(this);
+  m_kit.observe(this, [this]() -> Observable* {
+    return m_controller ? m_controller->getActivityConsumeModel() : nullptr;
   });
 }
 
 AccumulatePage::~AccumulatePage() {
-  if (m_controller) m_controller->getActivityConsumeModel()->removeObserver(this);
-  m_controller.reset();
   removeAll();
+  // The kit leaves the model before the controller that owns it goes.
+  m_kit.releaseAll();
+  m_controller.reset();
 }
 
 void AccumulatePage::buildOn(const char* package, const char* fallback) {

@@ -32,6 +32,8 @@ const char* const kEnemyScreenTag = "EnemyTerritory";
 const char* const kPumpHoldSetting = "territory.pump_hold_seconds";
 const int kChangeFrameTaken = 2;
 
+Observable* enemyModel() { return EnemyTerritoryModel::existingInstance(); }
+
 float pumpHoldSeconds() {
   const int s =
       Settings::getInt(kPumpHoldSetting, static_cast<int>(EnemyTerritoryMainScene::kPumpHoldSeconds));
@@ -42,7 +44,7 @@ float pumpHoldSeconds() {
 
 EnemyTerritoryMainScene::EnemyTerritoryMainScene() : m_model(EnemyTerritoryModel::sharedInstance()) {
   setProject(m_kit.loadPackage(kEnemyScreenPackage));
-  m_model->addObserver(this);
+  m_kit.observe(this, enemyModel);
   m_model->setMapEventListener(this);
   m_controller = new EnemyTerritoryController(this);
   m_kit.listenReconnection(this);
@@ -74,10 +76,10 @@ EnemyTerritoryMainScene::~EnemyTerritoryMainScene() {
   }
   delete m_controller;
   m_controller = nullptr;
-  if (m_header) m_model->removeObserver(m_header);
-  m_model->removeObserver(this);
   m_model->removeMapEventListener();
   removeAll();
+  // The model goes with the screen and takes its observers along; the kit
+  // then finds no model to leave.
   EnemyTerritoryModel::destroyInstance();
 }
 
@@ -92,7 +94,7 @@ void EnemyTerritoryMainScene::initUI() {
   m_enemyMap->addCityClickListener(this);
   append(m_enemyMap);
   m_header = new EnemyTerritoryMainSceneHeader(this);
-  m_model->addObserver(m_header);
+  m_kit.observe(m_header, enemyModel);
   const orect headerAt = screenkit::layoutRect(this, kHeaderPlace);
   m_header->setPosition(headerAt.iax, headerAt.iay);
   append(m_header);
