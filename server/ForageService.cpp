@@ -11,6 +11,7 @@
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Protocol/WyzStream.h"
+#include "server/DemoTables.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
@@ -29,17 +30,9 @@ const int kDefaultOrdersCap = 30, kDefaultForageCap = 20;
 const std::map<int, std::pair<int, int>>& levelCaps() {
   static const std::map<int, std::pair<int, int>> caps = [] {
     std::map<int, std::pair<int, int>> out;
-    Json::Value root;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    const char* text = kSharedTablesJson;
-    std::string errors;
-    if (!r->parse(text, text + std::char_traits<char>::length(text), &root, &errors)) return out;
-    for (const Json::Value& t : root["tables"]) {
-      if (t["type"].asString() != "TDLevel") continue;
-      for (const Json::Value& row : t["rows"])
-        out[row["iLvl"].asInt()] = {row["iSpirit"].asInt(), row["iPower"].asInt()};
-    }
+    demotables::forEachRow(demotables::parsed(kSharedTablesJson), "TDLevel", [&](const Json::Value& row) {
+      out[row["iLvl"].asInt()] = {row["iSpirit"].asInt(), row["iPower"].asInt()};
+    });
     return out;
   }();
   return caps;

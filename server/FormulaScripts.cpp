@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "server/DemoTables.h"
+
 namespace zeltest {
 
 extern const char* const kHeroTablesJson;
@@ -69,18 +71,7 @@ function ZEL_skillEvolution(id)
 end
 )ZELGLUE";
 
-const Json::Value& heroTables() {
-  static const Json::Value root = [] {
-    Json::Value out;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    std::string errors;
-    const char* text = kHeroTablesJson;
-    if (!r->parse(text, text + std::char_traits<char>::length(text), &out, &errors)) return Json::Value();
-    return out;
-  }();
-  return root;
-}
+const Json::Value& heroTables() { return demotables::parsed(kHeroTablesJson); }
 
 void pushJson(lua_State* L, const Json::Value& v) {
   if (v.isBool()) {

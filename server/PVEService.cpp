@@ -144,57 +144,26 @@ void figures(gs::TPVERsp& rsp, const gs::TGameLoginUserInfo& u) {
 // and the drops its dialog shows, the counted ones by their count, the
 // others one each.
 gs::TRewardBag stageBag(const PVEService::Quest& q) {
+  // Each drop kind as the goods kind that gives it.
+  static const std::map<int, int> kGoodsOfDrop = {{campaign::kDropHero, 0},      {campaign::kDropSoul, 1},
+                                                  {campaign::kDropEquipment, 2}, {campaign::kDropSkill, 3},
+                                                  {campaign::kDropItem, 4},      {campaign::kDropDebris, 7}};
   gs::TRewardBag bag;
   if (q.coins) bag.mapCurrency[campaign::kCoins] += q.coins;
   if (q.exp) bag.mapCurrency[campaign::kExperience] += q.exp;
   for (const PVEService::Drop& d : q.drops) {
-    const int count = std::max(1, d.count);
-    switch (d.kind) {
-      case campaign::kDropHero: {
-        gs::TGameHeroInfo h;
-        h.iHeroID = d.id;
-        h.iLevel = 1;
-        bag.vecGeneral.push_back(h);
-        break;
-      }
-      case campaign::kDropSoul: {
-        gs::TUserHeroSoul s;
-        s.iSoulID = d.id;
-        s.iCount = count;
-        bag.vecSoul.push_back(s);
-        break;
-      }
-      case campaign::kDropEquipment: {
-        gs::TEquipmentInfo e;
-        e.iEquipId = d.id;
-        e.iEquipLevel = 1;
-        bag.vecEquip.push_back(e);
-        break;
-      }
-      case campaign::kDropSkill: {
-        gs::TGameSkill k;
-        k.iSkillID = d.id;
-        k.iLevel = 1;
-        bag.vecSkill.push_back(k);
-        break;
-      }
-      case campaign::kDropItem: {
-        gs::TUserItemInfo i;
-        i.iItemID = d.id;
-        i.iCount = count;
-        bag.vecItem.push_back(i);
-        break;
-      }
-      case campaign::kDropDebris: {
-        gs::TUserEquipDebris e;
-        e.iDebrisID = d.id;
-        e.iCount = 1;
-        bag.vecEquipDebris.push_back(e);
-        break;
-      }
-      case campaign::kDropCurrency: bag.mapCurrency[d.id] += d.count; break;
-      default: break;
+    if (d.kind == campaign::kDropCurrency) {
+      bag.mapCurrency[d.id] += d.count;
+      continue;
     }
+    auto goods = kGoodsOfDrop.find(d.kind);
+    if (goods == kGoodsOfDrop.end()) continue;
+    gs::TShopGoodsInfo g;
+    g.iGoodsType = goods->second;
+    g.iGoods = d.id;
+    const bool counted = d.kind == campaign::kDropSoul || d.kind == campaign::kDropItem;
+    g.iNum = counted ? std::max(1, d.count) : 1;
+    addBag(bag, goodsBag(g));
   }
   return bag;
 }

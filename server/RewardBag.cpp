@@ -100,6 +100,17 @@ void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
   addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
 }
 
+void addBag(gs::TRewardBag& into, const gs::TRewardBag& more) {
+  for (const auto& c : more.mapCurrency) into.mapCurrency[c.first] += c.second;
+  into.vecGeneral.insert(into.vecGeneral.end(), more.vecGeneral.begin(), more.vecGeneral.end());
+  into.vecSoul.insert(into.vecSoul.end(), more.vecSoul.begin(), more.vecSoul.end());
+  into.vecEquip.insert(into.vecEquip.end(), more.vecEquip.begin(), more.vecEquip.end());
+  into.vecSkill.insert(into.vecSkill.end(), more.vecSkill.begin(), more.vecSkill.end());
+  into.vecItem.insert(into.vecItem.end(), more.vecItem.begin(), more.vecItem.end());
+  into.vecEquipDebris.insert(into.vecEquipDebris.end(), more.vecEquipDebris.begin(),
+                             more.vecEquipDebris.end());
+}
+
 int goodsUnits(const gs::TShopGoodsInfo& g, int count) {
   if (count < 1) return -1;
   const long long units = static_cast<long long>(g.iNum > 0 ? g.iNum : 1) * count;

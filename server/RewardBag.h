@@ -29,6 +29,9 @@ int goodsUnits(const GameSvrClientProto::TShopGoodsInfo& g, int count);
 // one record with the units where the record has a count, one record a
 // unit where it has none; an empty bag when goodsUnits refuses the count.
 GameSvrClientProto::TRewardBag goodsBag(const GameSvrClientProto::TShopGoodsInfo& g, int count = 1);
+// Adds what `more` holds to `into`: its records after `into`'s, its
+// currencies to `into`'s.
+void addBag(GameSvrClientProto::TRewardBag& into, const GameSvrClientProto::TRewardBag& more);
 void giveRewardBag(GameSvrClientProto::TRewardBag& bag, GameSvrClientProto::TGameLoginUserInfo& u);
 
 }  // namespace zeltest

@@ -15,6 +15,7 @@
 #include "client/Protocol/TerritoryClient.h"
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FightFixtures.h"
+#include "server/DemoTables.h"
 #include "server/GameTestServer.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
@@ -47,17 +48,9 @@ int columnOf(int cityId) { return (cityId - TerritoryService::kFirstCity) % Terr
 int levelTroops(int level) {
   static const std::map<int, int> rows = [] {
     std::map<int, int> out;
-    Json::Value root;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    const char* text = kSharedTablesJson;
-    std::string errors;
-    if (!r->parse(text, text + std::char_traits<char>::length(text), &root, &errors)) return out;
-    for (const Json::Value& t : root["tables"]) {
-      if (t["type"].asString() != "TDLevel") continue;
-      for (const Json::Value& row : t["rows"])
-        if (row["iLvl"].isInt() && row["iTroops"].isInt()) out[row["iLvl"].asInt()] = row["iTroops"].asInt();
-    }
+    demotables::forEachRow(demotables::parsed(kSharedTablesJson), "TDLevel", [&](const Json::Value& row) {
+      if (row["iLvl"].isInt() && row["iTroops"].isInt()) out[row["iLvl"].asInt()] = row["iTroops"].asInt();
+    });
     return out;
   }();
   auto it = rows.find(level);
