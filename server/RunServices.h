@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -64,6 +65,44 @@ struct RunServiceEntry {
   static RunServiceEntry of();
 };
 
+// A chosen part of the run's list, for tests that need only some services:
+// each made as the run makes it, or with the constructor arguments a test
+// gives (after the run's world), or by the test's own maker. The run makes and
+// installs them in the list's order over its one world, whatever order they
+// are named in; a type the list does not hold is refused when the run is made.
+class RunPart {
+ public:
+  using Make = std::function<std::shared_ptr<void>(RunServices&)>;
+
+  template <typename T>
+  RunPart& add() {
+    return put(typeid(T), nullptr);
+  }
+  // Made as T(run.world(), args...).
+  template <typename T, typename... Args>
+  RunPart& add(Args... args);
+  // Made by `make`, which may take earlier services from the run.
+  template <typename T>
+  RunPart& addMade(std::function<std::shared_ptr<T>(RunServices&)> make) {
+    return put(typeid(T), [make](RunServices& run) -> std::shared_ptr<void> { return make(run); });
+  }
+  // The maker of `type` ("" none: the run's own), null for one not chosen.
+  const Make* find(std::type_index type) const {
+    for (const auto& p : m_picks)
+      if (p.first == type) return &p.second;
+    return nullptr;
+  }
+  const std::vector<std::pair<std::type_index, Make>>& picks() const { return m_picks; }
+
+ private:
+  RunPart& put(std::type_index type, Make make) {
+    if (find(type)) throw std::invalid_argument(std::string("a service chosen twice: ") + type.name());
+    m_picks.emplace_back(type, std::move(make));
+    return *this;
+  }
+  std::vector<std::pair<std::type_index, Make>> m_picks;
+};
+
 class RunServices {
  public:
   // The campaign fight of a run that names no fixture.
@@ -73,6 +112,11 @@ class RunServices {
   static constexpr int kLoginsBeforeRun = 5;
 
   RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login);
+  // Only `part` of the list (tests). Throws std::invalid_argument for a
+  // service not in the list.
+  RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login,
+              const RunPart& part);
+  RunServices(const GameSvrClientProto::TGameLoginUserInfo& player, const RunPart& part);
   ~RunServices();
   RunServices(const RunServices&) = delete;
   RunServices& operator=(const RunServices&) = delete;
@@ -96,7 +140,8 @@ class RunServices {
   template <typename T>
   T& get() {
     auto found = m_byType.find(std::type_index(typeid(T)));
-    if (found == m_byType.end()) throw std::logic_error("no such service in the run, or not made yet");
+    if (found == m_byType.end())
+      throw std::logic_error(std::string("no such service in the run, or not made yet: ") + typeid(T).name());
     return *static_cast<T*>(found->second);
   }
 
@@ -130,6 +175,13 @@ template <typename T>
 struct InstallsOnRun<T, std::void_t<decltype(std::declval<T&>().install(std::declval<RunServices&>()))>>
     : std::true_type {};
 }  // namespace runservice
+
+template <typename T, typename... Args>
+RunPart& RunPart::add(Args... args) {
+  return put(typeid(T), [args...](RunServices& run) -> std::shared_ptr<void> {
+    return std::make_shared<T>(run.world(), args...);
+  });
+}
 
 template <typename T>
 RunServiceEntry RunServiceEntry::of() {
