@@ -54,6 +54,9 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
   }
 }
 
+RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const RunPart& part)
+    : RunServices(player, LoginService::Options(), part) {}
+
 RunServices::RunServices(const GameSvrClientProto::TGameLoginUserInfo& player, const RunPart& part)
     : RunServices(loginOf(player), LoginService::Options(), part) {}
 

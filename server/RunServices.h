@@ -116,6 +116,7 @@ class RunServices {
   // service not in the list.
   RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login,
               const RunPart& part);
+  RunServices(const GameSvrClientProto::TUserLoginRsp& player, const RunPart& part);
   RunServices(const GameSvrClientProto::TGameLoginUserInfo& player, const RunPart& part);
   ~RunServices();
   RunServices(const RunServices&) = delete;
