@@ -29,7 +29,7 @@ GameSvrClientProto::TUserLoginRsp loginOf(const GameSvrClientProto::TGameLoginUs
 }  // namespace
 
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
-    : m_world(player), m_loginOptions(login) {
+    : m_world(player), m_friendBook(std::make_shared<FriendBook>()), m_loginOptions(login) {
   m_world.setLogins(kLoginsBeforeRun);
   for (const RunServiceEntry& e : runServiceEntries()) {
     m_services.emplace_back(e.make(*this), &e);
@@ -39,7 +39,9 @@ RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const 
 
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login,
                          const RunPart& part)
-    : m_world(player), m_loginOptions(login) {
+    : m_world(player),
+      m_friendBook(part.friends() ? part.friends() : std::make_shared<FriendBook>()),
+      m_loginOptions(login) {
   m_world.setLogins(kLoginsBeforeRun);
   for (const auto& pick : part.picks()) {
     bool listed = false;

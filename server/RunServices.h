@@ -93,6 +93,12 @@ class RunPart {
     return nullptr;
   }
   const std::vector<std::pair<std::type_index, Make>>& picks() const { return m_picks; }
+  // The run's friends are `book` in place of the run's own people.
+  RunPart& friends(std::shared_ptr<FriendBook> book) {
+    m_friends = std::move(book);
+    return *this;
+  }
+  const std::shared_ptr<FriendBook>& friends() const { return m_friends; }
 
  private:
   RunPart& put(std::type_index type, Make make) {
@@ -101,6 +107,7 @@ class RunPart {
     return *this;
   }
   std::vector<std::pair<std::type_index, Make>> m_picks;
+  std::shared_ptr<FriendBook> m_friends;
 };
 
 class RunServices {
@@ -129,7 +136,7 @@ class RunServices {
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
   // The friends of the run, which the friends service shares.
-  FriendBook& friends() { return m_friendBook; }
+  FriendBook& friends() { return *m_friendBook; }
   TerritoryService& territory() { return get<TerritoryService>(); }
   ShopService& shop() { return get<ShopService>(); }
   GoodsService& store() { return get<GoodsService>(); }
@@ -160,7 +167,7 @@ class RunServices {
   PlayerWorld m_world;
   PurchaseRouter m_purchases;
   CommonBuyRouter m_commonBuys;
-  FriendBook m_friendBook;
+  std::shared_ptr<FriendBook> m_friendBook;
   LoginService::Options m_loginOptions;
   std::vector<std::pair<std::shared_ptr<void>, const RunServiceEntry*>> m_services;
   std::unordered_map<std::type_index, void*> m_byType;

@@ -91,6 +91,17 @@ TEST(RunPart, InstallsOnlyItsServices) {
                                      " (TSkillEvolutionReq) is served twice"});
 }
 
+// A test's friend book is the run's friends, which its services share.
+TEST(RunPart, TakesTheTestsFriendBook) {
+  auto book = std::make_shared<FriendBook>(std::vector<FriendBook::Person>(), std::vector<uint32_t>(),
+                                           std::vector<uint32_t>());
+  RunServices run(player(), RunPart().add<FriendGarrisonService>().friends(book));
+  EXPECT_EQ(&run.friends(), book.get());
+  EXPECT_TRUE(run.friends().friends().empty());
+  RunServices own(player(), RunPart().add<FriendGarrisonService>());
+  EXPECT_FALSE(own.friends().friends().empty());
+}
+
 // The arguments of a chosen service come after the run's world: the run's
 // own positions have hero 1002 in the first, the test's hero 1003 in the
 // second.
