@@ -5,7 +5,8 @@
 // (progress, fights, reward claims), the shop, the store (items, the gift inbox, the gift codes),
 // the daily tasks, the gift bags, the accumulate activities, the government affairs and the scripts'
 // universal request. The program installs
-// them so, and the tests meet the same road. A new game service is its file and its line in
+// them so, and the tests meet the same road (a test wanting some of them
+// names a RunPart of the list). A new game service is its file and its line in
 // server/RunServiceList.h.
 #pragma once
 #include <functional>
@@ -86,7 +87,7 @@ class RunPart {
   RunPart& addMade(std::function<std::shared_ptr<T>(RunServices&)> make) {
     return put(typeid(T), [make](RunServices& run) -> std::shared_ptr<void> { return make(run); });
   }
-  // The maker of `type` ("" none: the run's own), null for one not chosen.
+  // The maker of `type` (an empty one: the run's own), null for one not chosen.
   const Make* find(std::type_index type) const {
     for (const auto& p : m_picks)
       if (p.first == type) return &p.second;
