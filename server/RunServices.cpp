@@ -20,16 +20,47 @@ const std::vector<RunServiceEntry>& runServiceEntries() {
   return kEntries;
 }
 
+GameSvrClientProto::TUserLoginRsp loginOf(const GameSvrClientProto::TGameLoginUserInfo& player) {
+  GameSvrClientProto::TUserLoginRsp rsp;
+  rsp.stUserInfo = player;
+  return rsp;
+}
+
 }  // namespace
 
 RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login)
-    : m_world(player), m_loginOptions(login) {
+    : m_world(player), m_friendBook(std::make_shared<FriendBook>()), m_loginOptions(login) {
   m_world.setLogins(kLoginsBeforeRun);
   for (const RunServiceEntry& e : runServiceEntries()) {
     m_services.emplace_back(e.make(*this), &e);
     m_byType[e.type] = m_services.back().first.get();
   }
 }
+
+RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login,
+                         const RunPart& part)
+    : m_world(player),
+      m_friendBook(part.friends() ? part.friends() : std::make_shared<FriendBook>()),
+      m_loginOptions(login) {
+  m_world.setLogins(kLoginsBeforeRun);
+  for (const auto& pick : part.picks()) {
+    bool listed = false;
+    for (const RunServiceEntry& e : runServiceEntries()) listed = listed || e.type == pick.first;
+    if (!listed) throw std::invalid_argument(std::string("not a service of the run: ") + pick.first.name());
+  }
+  for (const RunServiceEntry& e : runServiceEntries()) {
+    const RunPart::Make* make = part.find(e.type);
+    if (!make) continue;
+    m_services.emplace_back(*make ? (*make)(*this) : e.make(*this), &e);
+    m_byType[e.type] = m_services.back().first.get();
+  }
+}
+
+RunServices::RunServices(const GameSvrClientProto::TUserLoginRsp& player, const RunPart& part)
+    : RunServices(player, LoginService::Options(), part) {}
+
+RunServices::RunServices(const GameSvrClientProto::TGameLoginUserInfo& player, const RunPart& part)
+    : RunServices(loginOf(player), LoginService::Options(), part) {}
 
 RunServices::~RunServices() {
   // The later made go first: they may hold the earlier.

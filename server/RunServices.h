@@ -5,7 +5,8 @@
 // (progress, fights, reward claims), the shop, the store (items, the gift inbox, the gift codes),
 // the daily tasks, the gift bags, the accumulate activities, the government affairs and the scripts'
 // universal request. The program installs
-// them so, and the tests meet the same road. A new game service is its file and its line in
+// them so, and the tests meet the same road (a test wanting some of them
+// names a RunPart of the list). A new game service is its file and its line in
 // server/RunServiceList.h.
 #pragma once
 #include <functional>
@@ -15,6 +16,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/Protocol/GameSvrClientProto.h"
@@ -64,6 +66,51 @@ struct RunServiceEntry {
   static RunServiceEntry of();
 };
 
+// A chosen part of the run's list, for tests that need only some services:
+// each made as the run makes it, or with the constructor arguments a test
+// gives (after the run's world), or by the test's own maker. The run makes and
+// installs them in the list's order over its one world, whatever order they
+// are named in; a type the list does not hold is refused when the run is made.
+class RunPart {
+ public:
+  using Make = std::function<std::shared_ptr<void>(RunServices&)>;
+
+  template <typename T>
+  RunPart& add() {
+    return put(typeid(T), nullptr);
+  }
+  // Made as T(run.world(), args...).
+  template <typename T, typename... Args>
+  RunPart& add(Args... args);
+  // Made by `make`, which may take earlier services from the run.
+  template <typename T>
+  RunPart& addMade(std::function<std::shared_ptr<T>(RunServices&)> make) {
+    return put(typeid(T), [make](RunServices& run) -> std::shared_ptr<void> { return make(run); });
+  }
+  // The maker of `type` (an empty one: the run's own), null for one not chosen.
+  const Make* find(std::type_index type) const {
+    for (const auto& p : m_picks)
+      if (p.first == type) return &p.second;
+    return nullptr;
+  }
+  const std::vector<std::pair<std::type_index, Make>>& picks() const { return m_picks; }
+  // The run's friends are `book` in place of the run's own people.
+  RunPart& friends(std::shared_ptr<FriendBook> book) {
+    m_friends = std::move(book);
+    return *this;
+  }
+  const std::shared_ptr<FriendBook>& friends() const { return m_friends; }
+
+ private:
+  RunPart& put(std::type_index type, Make make) {
+    if (find(type)) throw std::invalid_argument(std::string("a service chosen twice: ") + type.name());
+    m_picks.emplace_back(type, std::move(make));
+    return *this;
+  }
+  std::vector<std::pair<std::type_index, Make>> m_picks;
+  std::shared_ptr<FriendBook> m_friends;
+};
+
 class RunServices {
  public:
   // The campaign fight of a run that names no fixture.
@@ -73,6 +120,12 @@ class RunServices {
   static constexpr int kLoginsBeforeRun = 5;
 
   RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login);
+  // Only `part` of the list (tests). Throws std::invalid_argument for a
+  // service not in the list.
+  RunServices(const GameSvrClientProto::TUserLoginRsp& player, const LoginService::Options& login,
+              const RunPart& part);
+  RunServices(const GameSvrClientProto::TUserLoginRsp& player, const RunPart& part);
+  RunServices(const GameSvrClientProto::TGameLoginUserInfo& player, const RunPart& part);
   ~RunServices();
   RunServices(const RunServices&) = delete;
   RunServices& operator=(const RunServices&) = delete;
@@ -84,7 +137,7 @@ class RunServices {
   bool install(GameTestServer& server, const std::string& fight, std::string* error = nullptr);
   PlayerWorld& world() { return m_world; }
   // The friends of the run, which the friends service shares.
-  FriendBook& friends() { return m_friendBook; }
+  FriendBook& friends() { return *m_friendBook; }
   TerritoryService& territory() { return get<TerritoryService>(); }
   ShopService& shop() { return get<ShopService>(); }
   GoodsService& store() { return get<GoodsService>(); }
@@ -96,7 +149,8 @@ class RunServices {
   template <typename T>
   T& get() {
     auto found = m_byType.find(std::type_index(typeid(T)));
-    if (found == m_byType.end()) throw std::logic_error("no such service in the run, or not made yet");
+    if (found == m_byType.end())
+      throw std::logic_error(std::string("no such service in the run, or not made yet: ") + typeid(T).name());
     return *static_cast<T*>(found->second);
   }
 
@@ -114,7 +168,7 @@ class RunServices {
   PlayerWorld m_world;
   PurchaseRouter m_purchases;
   CommonBuyRouter m_commonBuys;
-  FriendBook m_friendBook;
+  std::shared_ptr<FriendBook> m_friendBook;
   LoginService::Options m_loginOptions;
   std::vector<std::pair<std::shared_ptr<void>, const RunServiceEntry*>> m_services;
   std::unordered_map<std::type_index, void*> m_byType;
@@ -130,6 +184,13 @@ template <typename T>
 struct InstallsOnRun<T, std::void_t<decltype(std::declval<T&>().install(std::declval<RunServices&>()))>>
     : std::true_type {};
 }  // namespace runservice
+
+template <typename T, typename... Args>
+RunPart& RunPart::add(Args... args) {
+  return put(typeid(T), [args...](RunServices& run) -> std::shared_ptr<void> {
+    return std::make_shared<T>(run.world(), args...);
+  });
+}
 
 template <typename T>
 RunServiceEntry RunServiceEntry::of() {

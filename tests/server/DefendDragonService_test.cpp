@@ -13,6 +13,7 @@
 #include "server/DefendDragonService.h"
 #include "server/HeavenService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace {
@@ -26,8 +27,11 @@ const std::time_t kDay = 24 * 3600;
 
 class DragonRun : public ::testing::Test {
  protected:
-  DragonRun() : world(player()), dragon(world, [this] { return now; }) {
-    dragon.install(server);
+  DragonRun()
+      : services(player(), RunPart().add<DefendDragonService>([this] { return now; })),
+        world(services.world()),
+        dragon(services.get<DefendDragonService>()) {
+    EXPECT_TRUE(services.install(server, ""));
     EXPECT_TRUE(server.start());
     wire.reset(new LocalWire(server, 10001));
   }
@@ -71,8 +75,9 @@ class DragonRun : public ::testing::Test {
   }
 
   std::time_t now = kMonday;
-  PlayerWorld world;
-  DefendDragonService dragon;
+  RunServices services;
+  PlayerWorld& world;
+  DefendDragonService& dragon;
   GameTestServer server;
   std::unique_ptr<LocalWire> wire;
 };

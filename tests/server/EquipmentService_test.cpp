@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace {
@@ -46,8 +47,9 @@ TEST(EquipPrices, OneUpgradeCostsWhatTheClientShows) {
     SCOPED_TRACE(c.name);
     EquipmentService::Options once;
     once.critEvery = 0;
-    PlayerWorld world(onePiece(c.equipId, c.level));
-    EquipmentService equipment(world, once);
+    RunServices run(onePiece(c.equipId, c.level), RunPart().add<EquipmentService>(once));
+    PlayerWorld& world = run.world();
+    EquipmentService& equipment = run.get<EquipmentService>();
     const G::TEquipUpLevelRsp rsp = equipment.upgrade({{7, 1}});
     EXPECT_EQ(rsp.iReturn, 0);
     EXPECT_EQ(rsp.iSilverBalance, kSilver - c.cost);
@@ -59,11 +61,12 @@ TEST(EquipPrices, OneUpgradeCostsWhatTheClientShows) {
 TEST(EquipPrices, StepsAddUpAndAPieceWithoutAPriceIsNotRaised) {
   EquipmentService::Options once;
   once.critEvery = 0;
-  PlayerWorld world(onePiece(503, 7));
-  EquipmentService equipment(world, once);
+  RunServices run(onePiece(503, 7), RunPart().add<EquipmentService>(once));
+  EquipmentService& equipment = run.get<EquipmentService>();
   EXPECT_EQ(equipment.upgrade({{7, 2}}).iSilverBalance, kSilver - 3400);
-  PlayerWorld unknown(onePiece(999, 1));
-  EquipmentService none(unknown, once);
+  RunServices unknownRun(onePiece(999, 1), RunPart().add<EquipmentService>(once));
+  PlayerWorld& unknown = unknownRun.world();
+  EquipmentService& none = unknownRun.get<EquipmentService>();
   EXPECT_EQ(none.upgrade({{7, 1}}).iReturn, EquipmentService::kNoSuchPiece);
   EXPECT_EQ(unknown.player().iSilverBalance, kSilver);
   EXPECT_EQ(unknown.player().vecEquipmentInfo[0].iEquipLevel, 1);
@@ -88,8 +91,9 @@ TEST(EquipPrices, ALordLevelCapsAStepAsTheScreenDoes) {
     once.critEvery = 0;
     G::TGameLoginUserInfo u = onePiece(503, c.from);
     u.iLevel = 12;
-    PlayerWorld world(u);
-    EquipmentService equipment(world, once);
+    RunServices run(u, RunPart().add<EquipmentService>(once));
+    PlayerWorld& world = run.world();
+    EquipmentService& equipment = run.get<EquipmentService>();
     EXPECT_EQ(equipment.upgrade({{7, c.count}}).iReturn, c.result);
     EXPECT_EQ(world.player().vecEquipmentInfo[0].iEquipLevel, c.reached);
     EXPECT_EQ(world.player().iSilverBalance, kSilver - c.cost);
@@ -129,8 +133,8 @@ TEST(EquipEvolution, GivesWhatThePreviewShows) {
       u.vecEquipmentInfo.push_back(e);
       ids.push_back(e.iID);
     }
-    PlayerWorld world(u);
-    EquipmentService service(world);
+    RunServices run(u, RunPart().add<EquipmentService>());
+    EquipmentService& service = run.get<EquipmentService>();
     const G::TEquipEvolutionRsp rsp = service.evolve(7, ids);
     EXPECT_EQ(rsp.iReturn, 0);
     EXPECT_EQ(rsp.stEquipmentInfo.iEvolutionLevel, c.reached);
@@ -158,8 +162,8 @@ TEST(EquipEvolution, APieceAtTheTopRankOrWithoutARowIsNotEvolved) {
     m.iID = 8;
     m.iEvolutionLevel = 0;
     u.vecEquipmentInfo.push_back(m);
-    PlayerWorld world(u);
-    EquipmentService service(world);
+    RunServices run(u, RunPart().add<EquipmentService>());
+    EquipmentService& service = run.get<EquipmentService>();
     EXPECT_EQ(service.evolve(7, {8}).iReturn, c.code);
     EXPECT_EQ(service.player().equipment.size(), 2u);
   }

@@ -11,6 +11,7 @@
 #include "server/ForageService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace {
@@ -21,6 +22,7 @@ TEST(ForageService, PurchasesSellUntilTheDayOrTheIngotsRunOut) {
   s.purchasesLeft = 2;
   s.price = 30;
   s.ingots = 75;
+  // A stock of its own, outside any run's world: the purchase's rules alone.
   ForageService service(s);
   struct Step {
     int code, forage, left, nextPrice;
@@ -165,9 +167,11 @@ TEST(ForageService, TheGrowthRefreshAnswersTheWorldsGoodsGrownOnItsClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerWorld world(growingPlayer(stamp));
     long long clock = 5000;
-    ForageService forage(world, [&clock] { return clock; });
+    RunServices run(growingPlayer(stamp),
+                    RunPart().add<ForageService>(ForageService::Clock([&clock] { return clock; })));
+    PlayerWorld& world = run.world();
+    ForageService& forage = run.get<ForageService>();
     GameTestServer server;
     forage.installGrowth(server);
     ASSERT_TRUE(server.start());

@@ -7,7 +7,7 @@
 
 #include "support/gameserver/HeroRecords.h"
 #include "client/Protocol/GameEnum.h"
-#include "server/HerosService.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace {
@@ -41,8 +41,21 @@ HerosService::Player player() {
   return p;
 }
 
+// The run's heroes service alone, over a player holding `p`'s heroes,
+// souls, skills and equipment.
+std::unique_ptr<RunServices> heroRun(const HerosService::Player& p,
+                                     const HerosService::Options& options = HerosService::Options()) {
+  G::TGameLoginUserInfo u;
+  u.vecGameHerosInfo = p.heroes;
+  u.vecSoul = p.souls;
+  u.vecGameSkill = p.skills;
+  u.vecEquipmentInfo = p.equipment;
+  return std::make_unique<RunServices>(u, RunPart().add<HerosService>(options));
+}
+
 TEST(HerosService, EvolutionAddsRanksAndConsumesTheMaterial) {
-  HerosService service(player());
+  auto serviceRun = heroRun(player());
+  HerosService& service = serviceRun->get<HerosService>();
   // Hero 2 gives 2 points, hero 3 one: one rank and one point left.
   G::THeroEvolutionRsp rsp = service.evolveHero(1, {2, 3});
   EXPECT_EQ(rsp.iReturn, 0);
@@ -66,16 +79,19 @@ TEST(HerosService, RefusedRequestsChangeNothing) {
                         Case{"another general", 1, {4}, HerosService::kBadMaterial},
                         Case{"nothing", 1, {}, HerosService::kBadMaterial}}) {
     SCOPED_TRACE(c.name);
-    HerosService service(player());
+    auto serviceRun = heroRun(player());
+    HerosService& service = serviceRun->get<HerosService>();
     EXPECT_EQ(service.evolveHero(c.heroId, c.materials).iReturn, c.code);
     EXPECT_EQ(service.player().heroes.size(), 4u);
   }
-  HerosService service(player());
+  auto serviceRun = heroRun(player());
+  HerosService& service = serviceRun->get<HerosService>();
   EXPECT_EQ(service.recruit(999).iReturn, HerosService::kNoSuchSoul);
   EXPECT_EQ(service.player().heroes.size(), 4u);
   HerosService::Options many;
   many.soulsPerRecruit = 20;
-  HerosService greedy(player(), many);
+  auto greedyRun = heroRun(player(), many);
+  HerosService& greedy = greedyRun->get<HerosService>();
   EXPECT_EQ(greedy.recruit(102).iReturn, HerosService::kNotEnoughSouls);
   EXPECT_EQ(greedy.player().souls[0].iCount, 12);
 }
@@ -83,7 +99,8 @@ TEST(HerosService, RefusedRequestsChangeNothing) {
 TEST(HerosService, RecruitsAndTheChart) {
   HerosService::Options options;
   options.soulsPerRecruit = 6;
-  HerosService service(player(), options);
+  auto serviceRun = heroRun(player(), options);
+  HerosService& service = serviceRun->get<HerosService>();
   G::THeroRecruitRsp r = service.recruit(102);
   EXPECT_EQ(r.iReturn, 0);
   EXPECT_EQ(r.stGameHeroInfo.iID, 5);
@@ -99,7 +116,8 @@ TEST(HerosService, RecruitsAndTheChart) {
 }
 
 TEST(HerosService, TrainingSpendsPillsAndIngotsAndChangesTheValues) {
-  HerosService service(player());
+  auto serviceRun = heroRun(player());
+  HerosService& service = serviceRun->get<HerosService>();
   HerosService::Purse purse;
   G::TUserItemInfo pills;
   pills.iItemID = 60004;
@@ -148,15 +166,15 @@ using zeltest::item;
 // (level 23, 0). Hero 3 stands in the formation, hero 4 has nothing to give.
 class TransferRules : public ::testing::Test {
  protected:
-  std::unique_ptr<HerosService> make(int advancedPills) {
+  std::unique_ptr<RunServices> make(int advancedPills) {
     HerosService::Player p;
     p.heroes = {heroInfo(1, 101, 11, 80, 0, false), heroInfo(2, 102, 17, 60, 0, false),
                 heroInfo(3, 103, 9, 10, 0, true), heroInfo(4, 104, 1, 0, 0, false)};
-    auto s = std::make_unique<HerosService>(p);
+    auto run = heroRun(p);
     HerosService::Purse purse;
     purse.items = {item(HerosService::kCommonPill, 3), item(HerosService::kAdvancedPill, advancedPills)};
-    s->setPurse(purse);
-    return s;
+    run->get<HerosService>().setPurse(purse);
+    return run;
   }
   static int count(const HerosService& s, int itemId) {
     for (const G::TUserItemInfo& i : s.purse().items)
@@ -171,8 +189,8 @@ TEST_F(TransferRules, BothKindsPassTheExperienceAndOnlyTheAdvancedOneCostsAPill)
   } cases[] = {{GameEnum::E_TEACH_TYPE_ADVANCED, 2, 28, 40, HerosService::kAdvancedPill, 1, 1},
                {GameEnum::E_TEACH_TYPE_COMMON, 0, 23, 0, HerosService::kCommonPill, 3, 0}};
   for (const auto& c : cases) {
-    std::unique_ptr<HerosService> made = make(c.pills);
-    HerosService& s = *made;
+    std::unique_ptr<RunServices> made = make(c.pills);
+    HerosService& s = made->get<HerosService>();
     G::TGeneralTeachRsp rsp = s.teach(1, 2, c.type);
     ASSERT_EQ(rsp.iReturn, 0) << c.type;
     EXPECT_EQ(rsp.stGameHeroInfo.iID, 2);
@@ -196,8 +214,8 @@ TEST_F(TransferRules, RefusedTransfersChangeNothing) {
                {1, 99, GameEnum::E_TEACH_TYPE_COMMON, 1, HerosService::kNoSuchHero},
                {1, 2, 3, 1, HerosService::kBadTeachType}};
   for (const auto& c : cases) {
-    std::unique_ptr<HerosService> made = make(c.pills);
-    HerosService& s = *made;
+    std::unique_ptr<RunServices> made = make(c.pills);
+    HerosService& s = made->get<HerosService>();
     EXPECT_EQ(s.teach(c.teacher, c.heir, c.type).iReturn, c.code)
         << c.teacher << " " << c.heir << " " << c.type;
     EXPECT_EQ(s.player().heroes.size(), 4u);
@@ -209,7 +227,8 @@ TEST(EvolutionRules, TheMaterialIsConsumedAndTheTargetKept) {
   HerosService::Player p;
   p.heroes = {heroInfo(1, 101, 5, 0, 0, false), heroInfo(2, 102, 3, 0, 1, false),
               heroInfo(3, 101, 3, 0, 0, false), heroInfo(4, 101, 3, 0, 0, false)};
-  HerosService s(p);
+  auto sRun = heroRun(p);
+  HerosService& s = sRun->get<HerosService>();
   // Two rank-0 heroes give 2 points: one rank.
   G::THeroEvolutionRsp rsp = s.evolveHero(1, {3, 4});
   ASSERT_EQ(rsp.iReturn, 0);

@@ -35,9 +35,13 @@ class HonourShop : public ::testing::Test {
     G::TGameLoginUserInfo u;
     u.iUin = kHonourAccount;
     u.iIngotLeftAmount = 30;
-    world.reset(new PlayerWorld(u));
-    territory.reset(new TerritoryService(*world, "", false));
-    shop.reset(new HonorExchangeService(*world, *territory, [this] { return clock; }));
+    run.reset(new RunServices(
+        u, RunPart().add<TerritoryService>().addMade<HonorExchangeService>([this](RunServices& r) {
+          return std::make_shared<HonorExchangeService>(r.world(), r.territory(), [this] { return clock; });
+        })));
+    world = &run->world();
+    territory = &run->territory();
+    shop = &run->get<HonorExchangeService>();
   }
   S::TTerriShopGoodsListRsp list(int flag, uint32_t uin = kHonourAccount) {
     S::TTerriShopGoodsListReq req;
@@ -54,9 +58,10 @@ class HonourShop : public ::testing::Test {
     return world->change([&](G::TGameLoginUserInfo& u) { return shop->buy(req, u); });
   }
   int64_t clock = kHonourMidnight + 10 * kHonourHour;
-  std::unique_ptr<PlayerWorld> world;
-  std::unique_ptr<TerritoryService> territory;
-  std::unique_ptr<HonorExchangeService> shop;
+  std::unique_ptr<RunServices> run;
+  PlayerWorld* world;
+  TerritoryService* territory;
+  HonorExchangeService* shop;
 };
 
 TEST(HonourShopHours, TheNextRefreshHourTodayOrTomorrow) {

@@ -15,6 +15,7 @@
 #include "server/PVEService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace campaigntest {
@@ -78,16 +79,20 @@ struct Wire : LocalWire {
 
 struct Campaign : ::testing::Test {
   explicit Campaign(int forage = 3)
-      : world(player(forage)), service(world, stages(), [this] { return clock; }) {}
+      : services(player(forage),
+                 RunPart().add<PVEService>(stages(), PVEService::Clock([this] { return clock; }))),
+        world(services.world()),
+        service(services.get<PVEService>()) {}
   void start(const std::string& fixture = "basic") {
     std::string why;
-    ASSERT_TRUE(service.install(server, fixture, &why)) << why;
+    ASSERT_TRUE(services.install(server, fixture, &why)) << why;
     ASSERT_TRUE(server.start());
   }
   int forage() { return world.player().stAutoIncreaseGoods.iForage; }
   long long clock = kMonday + 3600;
-  PlayerWorld world;
-  PVEService service;
+  RunServices services;
+  PlayerWorld& world;
+  PVEService& service;
   GameTestServer server;
 };
 

@@ -536,12 +536,18 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
 // Called directly, the services over one world are as one: each call is
 // the next one's starting point, whichever service makes it.
 TEST(OneWorld, EachServicesCallStartsWhereAnothersLeftThePlayer) {
-  PlayerWorld world(company());
-  ForageService forage(world);
-  HerosService heroes(world);
-  EquipmentService equipment(world);
-  GroupService formations(world);
-  SkillService skills(world);
+  RunServices run(company(), RunPart()
+                                 .add<ForageService>()
+                                 .add<HerosService>()
+                                 .add<EquipmentService>()
+                                 .add<GroupService>()
+                                 .add<SkillService>());
+  PlayerWorld& world = run.world();
+  ForageService& forage = run.get<ForageService>();
+  HerosService& heroes = run.get<HerosService>();
+  EquipmentService& equipment = run.get<EquipmentService>();
+  GroupService& formations = run.get<GroupService>();
+  SkillService& skills = run.get<SkillService>();
   ASSERT_EQ(forage.buy().iReturn, 0);
   // 100 - 30 for the forage, then 20 for the training.
   EXPECT_EQ(heroes.train(5, 2, 1).iIngotLeftAmount, 50);

@@ -10,6 +10,7 @@
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
 #include "server/GoodsService.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace {
@@ -24,8 +25,9 @@ class ShopServiceTest : public ::testing::Test {
     u.iUin = 8;
     u.iSilverBalance = 10000;
     u.iIngotLeftAmount = 500;
-    world.reset(new PlayerWorld(u));
-    shop.reset(new ShopService(*world));
+    run.reset(new RunServices(u, RunPart().add<ShopService>().add<GoodsService>()));
+    world = &run->world();
+    shop = &run->shop();
   }
   S::TBuyShopGoodsRsp buy(int mall, int count, int kind, std::time_t now = 1000, unsigned uin = 8) {
     S::TBuyShopGoodsReq req;
@@ -41,8 +43,9 @@ class ShopServiceTest : public ::testing::Test {
     req.iMallID = mall;
     return world->change([&](G::TGameLoginUserInfo& u) { return shop->hire(req, u, now); });
   }
-  std::unique_ptr<PlayerWorld> world;
-  std::unique_ptr<ShopService> shop;
+  std::unique_ptr<RunServices> run;
+  PlayerWorld* world;
+  ShopService* shop;
 };
 
 TEST_F(ShopServiceTest, TheListShowsEveryKindDiscountAndSaleTime) {
@@ -172,7 +175,7 @@ TEST_F(ShopServiceTest, ACountPastTheBoundIsRefusedAndSpendsNothing) {
 // A VIP gift bought is a pack the player holds: the store describes it as a
 // container and opening it gives what the shop lists in it.
 TEST_F(ShopServiceTest, ABoughtVipGiftOpensInTheStoreToWhatTheShopListsInIt) {
-  GoodsService store(*world);
+  GoodsService& store = run->store();
   const int level = 1, pack = ShopService::vipPackItem(level);
   ASSERT_EQ(buy(200 + level, 1, ShopService::kBuyVipGift).iReturn, 0);
   G::TItemBriefCfgInfo cfg;

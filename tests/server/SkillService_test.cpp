@@ -2,9 +2,10 @@
 // levels by the level table, the top level, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "server/SkillService.h"
+#include "server/RunServices.h"
 
 namespace zeltest {
 namespace {
@@ -29,8 +30,17 @@ SkillService::Player player() {
   return p;
 }
 
+// The run's skill service alone, over a player holding `p`'s skills.
+std::unique_ptr<RunServices> skillRun(const SkillService::Player& p,
+                                      const SkillService::Options& options = SkillService::Options()) {
+  G::TGameLoginUserInfo u;
+  u.vecGameSkill = p.skills;
+  return std::make_unique<RunServices>(u, RunPart().add<SkillService>(options));
+}
+
 TEST(SkillService, ExperienceRaisesLevelsByTheTableAndConsumesTheMaterial) {
-  SkillService service(player());
+  auto run = skillRun(player());
+  SkillService& service = run->get<SkillService>();
   // Each material gives 50 and what it gathered: 11 (level 2) 50 + 30, 12
   // (level 3) 50 + 30 + 60; with 10 held, 230: levels 1 to 3 take 30, 60
   // and 90, and level 4 holds 50 of 120.
@@ -62,7 +72,8 @@ TEST(SkillService, AFeedGivesTheLevelThePreviewShows) {
     SkillService::Player p;
     p.skills = {skill(1, 4), skill(2, c.materialLevel, c.materialProgress),
                 skill(3, c.materialLevel, c.materialProgress)};
-    SkillService service(p);
+    auto run = skillRun(p);
+    SkillService& service = run->get<SkillService>();
     const G::TSkillEvolutionRsp rsp = service.evolve(1, {2, 3});
     EXPECT_EQ(rsp.iReturn, 0);
     EXPECT_EQ(rsp.stGameSkill.iLevel, c.level);
@@ -80,14 +91,14 @@ TEST(SkillService, TheLastLevelKeepsTheExperienceLeft) {
   demo.skills = {skill(1, 4), skill(2, 1), skill(3, 5)};
   demo.skills[0].iSkillID = 40004;
   demo.skills[1].iSkillID = 40002;
-  G::TSkillEvolutionRsp rsp = SkillService(demo).evolve(1, {2, 3});
+  G::TSkillEvolutionRsp rsp = skillRun(demo)->get<SkillService>().evolve(1, {2, 3});
   EXPECT_EQ(rsp.iReturn, 0);
   EXPECT_EQ(rsp.stGameSkill.iLevel, 5);
   EXPECT_EQ(rsp.stGameSkill.iEvolution, 280);
   // A table of its own: level 1 needs 10, level 2 is the last; 10 + 60 of 10.
   SkillService::Options options;
   options.levelExp = {{1, 10}};
-  rsp = SkillService(player(), options).evolve(10, {12});
+  rsp = skillRun(player(), options)->get<SkillService>().evolve(10, {12});
   EXPECT_EQ(rsp.iReturn, 0);
   EXPECT_EQ(rsp.stGameSkill.iLevel, 2);
   EXPECT_EQ(rsp.stGameSkill.iEvolution, 60);
@@ -110,7 +121,8 @@ TEST(SkillService, RefusedRequestsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SkillService service(player());
+    auto run = skillRun(player());
+    SkillService& service = run->get<SkillService>();
     EXPECT_EQ(service.evolve(c.target, c.materials).iReturn, c.code);
     const std::vector<G::TGameSkill> after = service.player().skills;
     ASSERT_EQ(after.size(), player().skills.size());

@@ -40,6 +40,7 @@
 #include "server/GameTestServer.h"
 #include "server/PlayerFile.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -81,14 +82,17 @@ class AdventureScript : public ::testing::Test {
     state.login("10001");
     gs::TUserLoginRsp login;
     ASSERT_TRUE(zeltest::readLoginFile(demores::replyPath("login"), login));
-    player.reset(new zeltest::PlayerWorld(login));
-    affairs.reset(new zeltest::ActivityAffairService(*player, [this] { return now; }));
+    services.reset(
+        new zeltest::RunServices(login, zeltest::RunPart().add<zeltest::ActivityAffairService>(
+                                            zeltest::ActivityAffairService::Clock([this] { return now; }))));
+    player = &services->world();
+    affairs = &services->get<zeltest::ActivityAffairService>();
     const gs::TGameLoginUserInfo u = player->player();
     ASSERT_FALSE(u.vecGameHerosInfo.empty());
     // As the run starts: the first hero back from an affair.
     firstHero = u.vecGameHerosInfo[0].iID;
     ASSERT_TRUE(affairs->settle(1, 1, firstHero));
-    affairs->install(server);
+    ASSERT_TRUE(services->install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
     auto* engine = dynamic_cast<ZCLuaEngine*>(ZCScriptEngineManager::sharedManager()->getScriptEngine());
@@ -184,8 +188,9 @@ class AdventureScript : public ::testing::Test {
   zeltest::ProtocolState state;
   screens::Stage stage;
   zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::ActivityAffairService> affairs;
+  std::unique_ptr<zeltest::RunServices> services;
+  zeltest::PlayerWorld* player = nullptr;
+  zeltest::ActivityAffairService* affairs = nullptr;
   std::time_t now = kAdventureNow;
   int firstHero = 0;
   lua_State* L = nullptr;

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "server/ActivityAffairService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/script/LuaEngineFixture.h"
 
@@ -32,7 +35,7 @@ class AffairTest : public zeltest::RequestFixture<zeltest::HeroWorld> {
       u.vecGameHerosInfo = {hero};
       u.iIngotLeftAmount = 60;
     });
-    affairs.install(server);
+    ASSERT_TRUE(run.install(server, ""));
     connect();
     lua.setGlobal("affair", &controller, "Component");
     // The script's handler: it handles what `handled` names and records
@@ -49,8 +52,13 @@ class AffairTest : public zeltest::RequestFixture<zeltest::HeroWorld> {
     RequestFixture::TearDown();
   }
 
-  zeltest::PlayerWorld runWorld;
-  ActivityAffairService affairs{runWorld};
+  // Made over the world alone: the run's own settles an affair before the run.
+  zeltest::RunServices run{gs::TGameLoginUserInfo(),
+                           zeltest::RunPart().addMade<ActivityAffairService>([](zeltest::RunServices& r) {
+                             return std::make_shared<ActivityAffairService>(r.world());
+                           })};
+  zeltest::PlayerWorld& runWorld = run.world();
+  ActivityAffairService& affairs = run.get<ActivityAffairService>();
   zeltest::LuaEngineFixture lua;
   AffairController controller;
 };
@@ -125,8 +133,10 @@ TEST_F(AffairTest, ARunOfDispatchesUnlocksAndRewardsReachTheScript) {
 
 TEST(ActivityAffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {
   std::time_t now = 1767268800;
-  zeltest::PlayerWorld world;
-  ActivityAffairService affairs(world, [&] { return now; });
+  zeltest::RunServices run(gs::TGameLoginUserInfo(), zeltest::RunPart().add<ActivityAffairService>(
+                                                         ActivityAffairService::Clock([&] { return now; })));
+  zeltest::PlayerWorld& world = run.world();
+  ActivityAffairService& affairs = run.get<ActivityAffairService>();
   gs::TGameHeroInfo hero;
   hero.iID = 7;
   world.change([&](gs::TGameLoginUserInfo& u) { u.vecGameHerosInfo = {hero}; });
@@ -149,8 +159,10 @@ TEST(ActivityAffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {
 // and a known affair take one.
 TEST(ActivityAffairService, ASettledAffairIsDueAtOnce) {
   std::time_t now = 1767268800;
-  zeltest::PlayerWorld world;
-  ActivityAffairService affairs(world, [&] { return now; });
+  zeltest::RunServices run(gs::TGameLoginUserInfo(), zeltest::RunPart().add<ActivityAffairService>(
+                                                         ActivityAffairService::Clock([&] { return now; })));
+  zeltest::PlayerWorld& world = run.world();
+  ActivityAffairService& affairs = run.get<ActivityAffairService>();
   EXPECT_FALSE(affairs.settle(2, 1, 7));  // to unlock first
   EXPECT_FALSE(affairs.settle(0, 9, 7));  // no such affair
   EXPECT_FALSE(affairs.settle(4, 1, 7));

@@ -29,6 +29,7 @@
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/GoodsService.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -69,6 +70,8 @@ class AccumulatePages : public ::testing::Test {
     ASSERT_TRUE(stage.ok()) << stage.error();
     Toast::clearToast();
     root = screens::showRootScene(stage);
+    // A new account: no login before the test's own (a run's world has some).
+    world.setLogins(0);
   }
   void TearDown() override {
     server.stop();
@@ -76,9 +79,7 @@ class AccumulatePages : public ::testing::Test {
   }
   void connect() {
     state.login();
-    store.install(server, purchases);
-    purchases.install(server, &world);
-    activities.install(server, store);
+    ASSERT_TRUE(run.install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
@@ -110,10 +111,11 @@ class AccumulatePages : public ::testing::Test {
   RootScene* root = nullptr;
   zeltest::ProtocolState state;
   zeltest::GameTestServer server;
-  zeltest::PlayerWorld world;
-  zeltest::GoodsService store{world};
-  zeltest::PurchaseRouter purchases;
-  ActivityConsumeService activities{world};
+  zeltest::RunServices run{gs::TGameLoginUserInfo(),
+                           zeltest::RunPart().add<zeltest::GoodsService>().add<ActivityConsumeService>()};
+  zeltest::PlayerWorld& world = run.world();
+  zeltest::GoodsService& store = run.store();
+  ActivityConsumeService& activities = run.activities();
 };
 
 int heldCount(const std::vector<gs::TUserItemInfo>& items, int id) {

@@ -17,6 +17,7 @@
 #include "server/DailyTaskService.h"
 #include "server/GoodsService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/rewards/RecordingRewardPath.h"
 
@@ -194,6 +195,8 @@ class DailyTaskDay : public DailyTaskTest {
  protected:
   void SetUp() override {
     DailyTaskTest::SetUp();
+    // The task service of the run alone: the shop's buy below is the test's
+    // own, which the run's purchase router would also claim.
     tasks.install(server);
     // A purchase the shop grants: the day's shop task follows it.
     server.serve<msg::ShopGoodsBuy>([](const ShopSvrClientProto::TBuyShopGoodsReq& req) {
@@ -216,8 +219,9 @@ class DailyTaskDay : public DailyTaskTest {
     return -1;
   }
 
-  zeltest::PlayerWorld world;
-  DailyTaskService tasks{world};
+  zeltest::RunServices run{gs::TGameLoginUserInfo(), zeltest::RunPart().add<DailyTaskService>()};
+  zeltest::PlayerWorld& world = run.world();
+  DailyTaskService& tasks = run.get<DailyTaskService>();
 };
 
 // A day starts with nothing done: every task at 0, no points, no reward to
@@ -270,8 +274,10 @@ TEST_F(DailyTaskDay, TheShopTaskFollowsThePurchasesAndItsPointsPayTheFirstReward
 
 TEST(DailyTaskService, ANewDayStartsTheCountsAndClaimsAnew) {
   std::time_t now = 1767268800;  // midday (UTC): the next day is 24 h on in any zone but the farthest
-  zeltest::PlayerWorld world;
-  DailyTaskService tasks(world, [&] { return now; });
+  zeltest::RunServices run(gs::TGameLoginUserInfo(), zeltest::RunPart().add<DailyTaskService>(
+                                                         DailyTaskService::Clock([&] { return now; })));
+  zeltest::PlayerWorld& world = run.world();
+  DailyTaskService& tasks = run.get<DailyTaskService>();
   gs::TDailyQuestFinishTaskRsp push;
   ASSERT_TRUE(tasks.move(DailyTaskService::kTaskShop, push));
   EXPECT_EQ(push.iParam1, 20);

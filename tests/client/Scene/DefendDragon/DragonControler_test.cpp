@@ -20,6 +20,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "server/DefendDragonService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/table/TableWriter.h"
 
@@ -344,9 +345,9 @@ TEST_F(DragonTest, ARunAgainstTheLocalServerEndsInItsSummary) {
   gs::TGameLoginUserInfo u;
   u.iUin = request::uin();
   u.iSilverBalance = 100;
-  zeltest::PlayerWorld player(u);
-  DefendDragonService dragon(player);
-  dragon.install(server);
+  zeltest::RunServices run(u, zeltest::RunPart().add<DefendDragonService>());
+  zeltest::PlayerWorld& player = run.world();
+  ASSERT_TRUE(run.install(server, ""));
   connect();
   auto waitNote = [&](int id) {
     return pumpUntil([&] {

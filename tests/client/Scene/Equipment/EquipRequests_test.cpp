@@ -18,7 +18,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "server/EquipmentService.h"
+#include "server/RunServices.h"
 #include "server/GameTestServer.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -50,14 +50,15 @@ class EquipRequests : public zeltest::RequestFixture<zeltest::EquipWorld> {
     options.upgradeCost = [](int, int level) { return 100LL * level; };
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->equipDataSource.notifyObservers(nullptr);  // the model takes what the test changed
-    EquipmentService::Player player;
-    player.equipment = dc->equipDataSource.getData().vecEquipSimpleInfo;
-    player.debris = dc->equipDebrisDataSource.getData();
-    player.silver = dc->mainCityDataSource.getData().iSilverBalance;
-    player.ingots = 30;
-    player.level = dc->mainCityDataSource.getData().iLevel;
-    service.reset(new EquipmentService(player, options));
-    service->install(server);
+    GameSvrClientProto::TGameLoginUserInfo player;
+    player.vecEquipmentInfo = dc->equipDataSource.getData().vecEquipSimpleInfo;
+    player.vecEquipDebris = dc->equipDebrisDataSource.getData();
+    player.iSilverBalance = dc->mainCityDataSource.getData().iSilverBalance;
+    player.iIngotLeftAmount = 30;
+    player.iLevel = dc->mainCityDataSource.getData().iLevel;
+    run.reset(new zeltest::RunServices(player, zeltest::RunPart().add<EquipmentService>(options)));
+    service = &run->get<EquipmentService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
   }
   // The reply is taken only while pumping: a fresh toast shows its text.
@@ -72,7 +73,8 @@ class EquipRequests : public zeltest::RequestFixture<zeltest::EquipWorld> {
     return p ? p->equipLevel : -1;
   }
 
-  std::unique_ptr<EquipmentService> service;
+  std::unique_ptr<zeltest::RunServices> run;
+  EquipmentService* service = nullptr;
   EquipControler equip;
   EquipSellControler sell;
 };

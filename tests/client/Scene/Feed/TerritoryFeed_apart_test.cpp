@@ -24,6 +24,7 @@
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -153,11 +154,11 @@ TEST_F(FeedStage, AnEmptyFeedShowsItsDecorationAndTextWithoutListOrMask) {
 TEST_F(FeedStage, TheSidePanelsFeedButtonShowsTheServersFeed) {
   zeltest::ProtocolState state;
   state.login("10001");
-  zeltest::PlayerWorld player(*DataCenter::sharedDataCenter()->getGameLoginUserInfo());
-  zeltest::TerritoryService territory(player, "", false);
-  zeltest::EnemyTerritoryService enemy(player, territory, "");
+  zeltest::RunServices run(
+      *DataCenter::sharedDataCenter()->getGameLoginUserInfo(),
+      zeltest::RunPart().add<zeltest::TerritoryService>().add<zeltest::EnemyTerritoryService>());
   zeltest::GameTestServer server;
-  enemy.install(server);
+  ASSERT_TRUE(run.install(server, ""));
   ASSERT_TRUE(server.start());
   ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   ButtonPanel::showTerritoryFeed();

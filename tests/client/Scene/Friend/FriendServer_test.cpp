@@ -30,6 +30,7 @@
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
+#include "server/RunServices.h"
 #include "support/gameserver/HttpsServer.h"
 #include "support/heros/RequestFixture.h"
 #include "support/net/NetTestUtil.h"
@@ -77,18 +78,22 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
     held.iCount = 12;
     u.vecItemInfo = {held};
     DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems = {held};
-    player.reset(new zeltest::PlayerWorld(u));
-    book = bookOfTest ? std::move(bookOfTest) : std::unique_ptr<FriendBook>(new FriendBook());
-    formations.reset(new zeltest::GroupService(*player));
-    forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
-    ladder->setFriendBook(book.get());
-    forage->install(server, commonBuys);
-    ladder->install(server, purchases, commonBuys);
-    garrison.reset(new zeltest::FriendGarrisonService(*player, *book));
-    garrison->install(server);
-    purchases.install(server, player.get());
-    commonBuys.install(server, player.get());
+    zeltest::RunPart part;
+    part.add<zeltest::ForageService>()
+        .add<zeltest::GroupService>()
+        .add<zeltest::PVPService>()
+        .add<zeltest::FriendGarrisonService>();
+    if (bookOfTest) part.friends(std::shared_ptr<FriendBook>(std::move(bookOfTest)));
+    run.reset(new zeltest::RunServices(u, part));
+    player = &run->world();
+    book = &run->friends();
+    formations = &run->get<zeltest::GroupService>();
+    forage = &run->get<zeltest::ForageService>();
+    ladder = &run->get<zeltest::PVPService>();
+    garrison = &run->get<zeltest::FriendGarrisonService>();
+    ASSERT_TRUE(run->install(server, ""));
+    // The friends' web service is the test peer's, outside the run, over
+    // the run's world and friends.
     connect();
     friends.reset(new zeltest::FriendService(*player, *book, ticket));
     ASSERT_TRUE(friends->start());
@@ -124,14 +129,13 @@ class FriendServerTest : public zeltest::RequestFixture<FriendWorld> {
   }
   FriendData& data() { return DataCenter::sharedDataCenter()->friendDataSource.getData(); }
 
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<FriendBook> book;
-  std::unique_ptr<zeltest::GroupService> formations;
-  std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::PVPService> ladder;
-  zeltest::PurchaseRouter purchases;
-  zeltest::CommonBuyRouter commonBuys;
-  std::unique_ptr<zeltest::FriendGarrisonService> garrison;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  FriendBook* book = nullptr;
+  zeltest::GroupService* formations = nullptr;
+  zeltest::ForageService* forage = nullptr;
+  zeltest::PVPService* ladder = nullptr;
+  zeltest::FriendGarrisonService* garrison = nullptr;
   std::unique_ptr<zeltest::FriendService> friends;
   std::unique_ptr<FriendControler> controler;
   FriendModel* model = nullptr;

@@ -20,6 +20,7 @@
 #include "server/ActivityConsumeService.h"
 #include "server/GiftBagService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/rewards/RecordingRewardPath.h"
 #include "tools/screens/Stage.h"
@@ -164,10 +165,10 @@ TEST_F(GiftBagTest, AClaimPatchesItsPackAndAnUnknownOneStillNotifies) {
 }
 
 TEST_F(GiftBagTest, AClaimAgainstTheLocalServerPaysOnce) {
-  zeltest::PlayerWorld player;
+  zeltest::RunServices run(gs::TGameLoginUserInfo(), zeltest::RunPart().add<GiftBagService>());
+  zeltest::PlayerWorld& player = run.world();
   player.setLogins(6);
-  GiftBagService packs(player);
-  packs.install(server);
+  ASSERT_TRUE(run.install(server, ""));
   connect();
   GiftBagController controller;  // asks for the packs at its start
   ASSERT_TRUE(pumpUntil([&] { return controller.hadReceivedGiftBagInfo(); }));
@@ -199,11 +200,15 @@ TEST_F(GiftBagTest, AClaimAgainstTheLocalServerPaysOnce) {
 // One login count in the world: the login packs reach a count exactly when
 // the accumulate activity counts it, and both move with a login.
 TEST_F(GiftBagTest, TheLoginPacksAndTheAccumulateActivityReadOneLoginCount) {
-  zeltest::PlayerWorld player;
+  // The activities take the store's inbox for their rewards.
+  zeltest::RunServices run(gs::TGameLoginUserInfo(), zeltest::RunPart()
+                                                         .add<GiftBagService>()
+                                                         .add<zeltest::GoodsService>()
+                                                         .add<zeltest::ActivityConsumeService>());
+  zeltest::PlayerWorld& player = run.world();
   player.setLogins(1);
-  GiftBagService packs(player);
-  zeltest::ActivityConsumeService activities(player);
-  packs.install(server);
+  zeltest::ActivityConsumeService& activities = run.activities();
+  ASSERT_TRUE(run.install(server, ""));
   connect();
   GiftBagController controller;
   ASSERT_TRUE(pumpUntil([&] { return controller.hadReceivedGiftBagInfo(); }));

@@ -22,6 +22,7 @@
 #include "server/GroupService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -59,11 +60,14 @@ class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     login.vecGameSkill = dc->skillDataSource.getData().vecSkillSimpleInfo;
     login.vecEquipmentInfo = dc->equipDataSource.getData().vecEquipSimpleInfo;
     login.iSilverBalance = kServerSilver;
-    world.reset(new zeltest::PlayerWorld(login));
-    service.reset(new zeltest::GroupService(*world));
-    equipment.reset(new zeltest::EquipmentService(*world));
-    service->install(server);
-    equipment->install(server);
+    zeltest::RunPart part;
+    part.add<zeltest::GroupService>();
+    part.add<zeltest::EquipmentService>();
+    run.reset(new zeltest::RunServices(login, part));
+    world = &run->world();
+    service = &run->get<zeltest::GroupService>();
+    equipment = &run->get<zeltest::EquipmentService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     model = GroupModel::sharedModel();
     ASSERT_NE(model, nullptr);
@@ -73,9 +77,10 @@ class GroupRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     return DataCenter::sharedDataCenter()->groupDataSource.getData().vecGroupInfo;
   }
 
-  std::unique_ptr<zeltest::PlayerWorld> world;
-  std::unique_ptr<zeltest::GroupService> service;
-  std::unique_ptr<zeltest::EquipmentService> equipment;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* world = nullptr;
+  zeltest::GroupService* service = nullptr;
+  zeltest::EquipmentService* equipment = nullptr;
   FakeScreen screen;
   GroupController controller{&screen};
   GroupModel* model = nullptr;

@@ -46,6 +46,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "server/HerosService.h"
+#include "server/RunServices.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "support/script/LuaEngineFixture.h"
@@ -223,12 +224,13 @@ TEST_F(Pages, TheEvolutionResultConsumesThePickAndPlaysTheEffect) {
   auto* page = push(new HeroEvolveScene(hero(kDeployedRank0)));
   std::vector<int> picked{kSecond101};
   page->okSelNotify(picked);
-  HerosService::Player p;
-  p.heroes = dc()->heroDataSource.getData().vecGameHerosInfo;
-  for (gs::TGameHeroInfo& h : p.heroes)
+  gs::TGameLoginUserInfo p;
+  p.vecGameHerosInfo = dc()->heroDataSource.getData().vecGameHerosInfo;
+  for (gs::TGameHeroInfo& h : p.vecGameHerosInfo)
     if (h.iID == kDeployedRank0)
       h.stBattlePos.nRow = h.stBattlePos.nCol = -1;  // the target may stand anywhere
-  HerosService server(p);
+  zeltest::RunServices run(p, zeltest::RunPart().add<HerosService>());
+  HerosService& server = run.get<HerosService>();
   gs::THeroEvolutionRsp rsp = server.evolveHero(kDeployedRank0, {kSecond101});
   ASSERT_EQ(rsp.iReturn, 0);
   HerosController controller;
@@ -352,20 +354,22 @@ class TransferRoundTrip : public zeltest::RequestFixture<zeltest::HeroWorld> {
       }
     dc->heroDataSource.notifyObservers(nullptr);
     setPills(2, advanced);
-    HerosService::Player p;
-    p.heroes = dc->heroDataSource.getData().vecGameHerosInfo;
-    service.reset(new HerosService(p));
+    gs::TGameLoginUserInfo p;
+    p.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
+    run.reset(new zeltest::RunServices(p, zeltest::RunPart().add<HerosService>()));
+    service = &run->get<HerosService>();
     HerosService::Purse purse;
     purse.items = dc->itemsDataSource.getData().vecItems;
     service->setPurse(purse);
-    service->install(server);
+    ASSERT_TRUE(run->install(server, ""));
     connect();
   }
   static int pills(int id) {
     ItemsParam* p = ItemsModel::sharedModel() ? ItemsModel::sharedModel()->getItem(id) : nullptr;
     return p ? p->itemInfo.iCount : 0;
   }
-  std::unique_ptr<HerosService> service;
+  std::unique_ptr<zeltest::RunServices> run;
+  HerosService* service = nullptr;
 };
 
 // Teacher 15 gives 3 x 100 + 30 = 330 to heir 13 (level 1, 0 exp): level 4

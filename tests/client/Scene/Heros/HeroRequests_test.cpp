@@ -20,6 +20,7 @@
 #include "server/GameTestServer.h"
 #include "server/HerosService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "server/SkillService.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
@@ -63,17 +64,19 @@ class HeroRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     login.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
     login.vecSoul = dc->soulDataSource.getData().vecSoul;
     login.vecGameSkill = dc->skillDataSource.getData().vecSkillSimpleInfo;
-    world.reset(new zeltest::PlayerWorld(login));
-    service.reset(new zeltest::HerosService(*world, options));
-    skills.reset(new zeltest::SkillService(*world));
-    service->install(server);
-    skills->install(server);
+    run.reset(new zeltest::RunServices(
+        login, zeltest::RunPart().add<zeltest::HerosService>(options).add<zeltest::SkillService>()));
+    world = &run->world();
+    service = &run->get<zeltest::HerosService>();
+    skills = &run->get<zeltest::SkillService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
   }
 
-  std::unique_ptr<zeltest::PlayerWorld> world;
-  std::unique_ptr<zeltest::HerosService> service;
-  std::unique_ptr<zeltest::SkillService> skills;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* world = nullptr;
+  zeltest::HerosService* service = nullptr;
+  zeltest::SkillService* skills = nullptr;
   HerosController heros;
 };
 

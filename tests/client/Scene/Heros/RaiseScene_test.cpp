@@ -17,6 +17,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/RaiseScene.h"
 #include "server/HerosService.h"
+#include "server/RunServices.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
 
 using namespace zelframe;
@@ -46,15 +47,15 @@ class Training : public HeroStage {
     dc()->itemsDataSource.updateData({pill}, true);
   }
   // The local server's rules over the data centre's heroes, pills and ingots.
-  static std::unique_ptr<zeltest::HerosService> server() {
-    zeltest::HerosService::Player p;
-    p.heroes = dc()->heroDataSource.getData().vecGameHerosInfo;
+  static std::unique_ptr<zeltest::RunServices> server() {
+    gs::TGameLoginUserInfo p;
+    p.vecGameHerosInfo = dc()->heroDataSource.getData().vecGameHerosInfo;
     zeltest::HerosService::Purse purse;
     purse.items = dc()->itemsDataSource.getData().vecItems;
     purse.ingots = dc()->mainCityDataSource.getData().iIngotLeftAmount;
-    auto service = std::make_unique<zeltest::HerosService>(p);
-    service->setPurse(purse);
-    return service;
+    auto run = std::make_unique<zeltest::RunServices>(p, zeltest::RunPart().add<zeltest::HerosService>());
+    run->get<zeltest::HerosService>().setPurse(purse);
+    return run;
   }
   static void slide(RaiseScene& s, int position) { s.tabSwitchItemAction(nullptr, &position); }
   static std::string text(StringItem* t) { return t ? utf8(t->getString()) : "none"; }
@@ -129,7 +130,8 @@ TEST_F(Training, ABalanceBelowZeroIsNoShortageAndNotShown) {
 
 TEST_F(Training, ATrainingMarksTheValuesThatRoseAndFell) {
   RaiseScene s(hero(kRank2));
-  auto service = server();
+  auto run = server();
+  zeltest::HerosService* service = &run->get<zeltest::HerosService>();
   gs::TGeneralTrainedRsp rsp = service->train(kRank2, E_GENERAL_TRAIN_TYPE_COMMON, 1);
   ASSERT_EQ(rsp.iReturn, 0);
   const THeroParam before = *hero(kRank2);
@@ -182,7 +184,8 @@ TEST_F(Training, TheTrainingTopIsADialogOtherFailuresAToast) {
   s.execute(msg::GeneralTrain::kId, &top);
   EXPECT_EQ(s.getPopComponentsCount(), 1);
   EXPECT_EQ(s.getMarker(1), nullptr);
-  auto service = server();
+  auto run = server();
+  zeltest::HerosService* service = &run->get<zeltest::HerosService>();
   gs::TGeneralTrainedRsp refused = service->train(4242, E_GENERAL_TRAIN_TYPE_COMMON, 1);
   ASSERT_NE(refused.iReturn, 0);
   s.execute(msg::GeneralTrain::kId, &refused);

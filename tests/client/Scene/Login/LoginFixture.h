@@ -22,6 +22,7 @@
 #include "client/Tickets/TicketsProtocol.h"
 #include "client/Utils/GlobalDataUtil.h"
 #include "server/LoginService.h"
+#include "server/RunServices.h"
 #include "client/Scene/Login/LordChooseScene.h"
 #include "client/Scene/Util/ShapeSwitcher.h"
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
@@ -66,7 +67,8 @@ class LoginRoadTest : public startuptest::StartupTest {
     CLumoLoginManager::destroy();
     TicketsProtocol::tickets = tickets_t();
     TicketsProtocol::getInstance()->getLoginInfo().reset();
-    login.reset();
+    login = nullptr;
+    loginRun.reset();
     StartupTest::TearDown();
   }
 
@@ -90,8 +92,10 @@ class LoginRoadTest : public startuptest::StartupTest {
     so.sessionKey = kBodyKey;
     so.directory = d ? *d : zones();
     server.reset(new zeltest::GameTestServer(so));
-    login.reset(new zeltest::LoginService(o));
-    login->install(*server);
+    login = nullptr;
+    loginRun.reset(new zeltest::RunServices(o.player, o, zeltest::RunPart().add<zeltest::LoginService>()));
+    login = &loginRun->login();
+    ASSERT_TRUE(loginRun->install(*server, ""));
     ASSERT_TRUE(server->start());
     // Where the start-up's look-up would have pointed the connection.
     game->getCommunicationMgr()->setServerAddress(0x7F000001);
@@ -135,7 +139,8 @@ class LoginRoadTest : public startuptest::StartupTest {
     return s ? startuptest::utf8(s) : std::string();
   }
 
-  std::unique_ptr<zeltest::LoginService> login;
+  std::unique_ptr<zeltest::RunServices> loginRun;
+  zeltest::LoginService* login = nullptr;
 };
 
 }  // namespace logintest

@@ -25,6 +25,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "server/LordHaremService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/clock/FakeClock.h"
 #include "support/heros/HeroWorld.h"
 #include "support/heros/RequestFixture.h"
@@ -264,8 +265,8 @@ TEST(HaremItems, ChangedCountsReplaceOnlyTheirItems) {
 TEST(HaremRules, RefusedGiftsChangeNothing) {
   gs::TGameLoginUserInfo start;
   start.vecItemInfo = {haremItem(kHaremOther, 5), haremItem(kHaremPlain, 2)};
-  zeltest::PlayerWorld world(start);
-  LordHaremService harem(world);
+  zeltest::RunServices run(start, zeltest::RunPart().add<LordHaremService>());
+  LordHaremService& harem = run.get<LordHaremService>();
   const std::time_t now = 1700000000;
   gs::TGameLoginUserInfo u = start;
   ASSERT_EQ(harem.change(u, LordHaremService::kPick, now).iReturn, 0);
@@ -324,9 +325,12 @@ class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     u.vecItemInfo = {haremItem(kHaremOther, 5), haremItem(kHaremPlain, 3), haremItem(kHaremPrecious, 1)};
     DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItems = u.vecItemInfo;
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount = u.iIngotLeftAmount;
-    player.reset(new zeltest::PlayerWorld(u));
-    harem.reset(new LordHaremService(*player, [this] { return serverNow; }));
-    harem->install(server);
+    zeltest::RunPart part;
+    part.add<LordHaremService>([this] { return serverNow; });
+    run.reset(new zeltest::RunServices(u, part));
+    player = &run->world();
+    harem = &run->get<LordHaremService>();
+    ASSERT_TRUE(run->install(server, ""));
     server.onAnswered([this](const zeltest::GamePacket& p, const std::vector<zeltest::GamePacket>&) {
       if (p.msgId == msg::GetHarems::kId) ++lists;
     });
@@ -352,8 +356,9 @@ class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
   }
 
   std::time_t serverNow = 1700000000;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<LordHaremService> harem;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  LordHaremService* harem = nullptr;
   std::atomic<int> lists{0};
   LordHaremModel* model = nullptr;
   HaremNotices told;

@@ -17,6 +17,7 @@
 #include "client/Scene/LordScene/HeavenScene.h"
 #include "server/HeavenService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/HeroWorld.h"
 #include "support/heros/RequestFixture.h"
 #include "support/script/LuaEngineFixture.h"
@@ -40,9 +41,12 @@ class HeavenWorship : public zeltest::RequestFixture<zeltest::HeroWorld> {
     u.iSilverBalance = 100;
     u.vecGameHerosInfo = dc->heroDataSource.getData().vecGameHerosInfo;
     u.vecUserBattle = dc->groupDataSource.getData().vecGroupInfo;
-    player.reset(new zeltest::PlayerWorld(u));
-    heaven.reset(new HeavenService(*player));
-    heaven->install(server);
+    zeltest::RunPart part;
+    part.add<HeavenService>();
+    run.reset(new zeltest::RunServices(u, part));
+    player = &run->world();
+    heaven = &run->get<HeavenService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     screen.reset(new HeavenScene());
   }
@@ -62,8 +66,9 @@ class HeavenWorship : public zeltest::RequestFixture<zeltest::HeroWorld> {
   }
 
   HeavenRewardDouble rewards;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<HeavenService> heaven;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  HeavenService* heaven = nullptr;
   std::unique_ptr<HeavenScene> screen;
 };
 

@@ -47,6 +47,7 @@
 #include "server/LordService.h"
 #include "server/PlayerFile.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -92,15 +93,18 @@ class LordPlay : public ::testing::Test {
     // The run's player: the demo login, as scripts/run hands it to the server.
     gs::TUserLoginRsp login;
     ASSERT_TRUE(zeltest::readLoginFile(demores::replyPath("login"), login));
-    player.reset(new zeltest::PlayerWorld(login));
-    lord.reset(new zeltest::LordService(*player));
+    zeltest::RunPart part;
+    part.add<zeltest::LordService>();
     zeltest::LordPositionService::Options held;
     held.holders[1] = kPlayRunHolder;
-    positions.reset(new zeltest::LordPositionService(*player, held));
-    harem.reset(new zeltest::LordHaremService(*player));
-    lord->install(server);
-    positions->install(server);
-    harem->install(server);
+    part.add<zeltest::LordPositionService>(held);
+    part.add<zeltest::LordHaremService>();
+    run.reset(new zeltest::RunServices(login, part));
+    player = &run->world();
+    lord = &run->get<zeltest::LordService>();
+    positions = &run->get<zeltest::LordPositionService>();
+    harem = &run->get<zeltest::LordHaremService>();
+    ASSERT_TRUE(run->install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
     // The tutorial's words over the positions and the palace are the
@@ -162,10 +166,11 @@ class LordPlay : public ::testing::Test {
   zeltest::ProtocolState state;
   screens::Stage stage;
   zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::LordService> lord;
-  std::unique_ptr<zeltest::LordPositionService> positions;
-  std::unique_ptr<zeltest::LordHaremService> harem;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  zeltest::LordService* lord = nullptr;
+  zeltest::LordPositionService* positions = nullptr;
+  zeltest::LordHaremService* harem = nullptr;
   RootScene* root = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "server/LordPositionService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/HeroWorld.h"
 #include "support/heros/RequestFixture.h"
 
@@ -47,11 +48,14 @@ class PositionServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     u.iPrestigeCount = kPrestige;
     // The login's popularity is no second prestige.
     u.iParam30 = 30;
-    player.reset(new zeltest::PlayerWorld(u));
+    zeltest::RunPart part;
     LordPositionService::Options o;
     o.holders = {{2, 12}};
-    positions.reset(new LordPositionService(*player, o));
-    positions->install(server);
+    part.add<LordPositionService>(o);
+    run.reset(new zeltest::RunServices(u, part));
+    player = &run->world();
+    positions = &run->get<LordPositionService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     ASSERT_NE(LordPositionModel::sharedModel(), nullptr);
     LordPositionModel::sharedModel()->addObserver(&told);
@@ -85,8 +89,9 @@ class PositionServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     ASSERT_TRUE(pumpUntil([&] { return told.designated > before; }));
   }
 
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<LordPositionService> positions;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  LordPositionService* positions = nullptr;
   std::unique_ptr<LordControllerPosition> control;
   PositionsTold told;
 };

@@ -31,6 +31,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "server/LordPositionService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -84,10 +85,11 @@ class Positions : public ::testing::Test {
   void serverTable(const std::function<void(gs::TOfficialPositionShowMsgRsp&)>& edit = nullptr) {
     gs::TGameLoginUserInfo u = *dc().gameLoginUserInfo;
     u.iPrestigeCount = 350;
-    zeltest::PlayerWorld world(u);
     zeltest::LordPositionService::Options o;
     o.holders = {{1, 1002}, {3, 1006}};
-    zeltest::LordPositionService service(world, o);
+    zeltest::RunServices run(u, zeltest::RunPart().add<zeltest::LordPositionService>(o));
+    zeltest::PlayerWorld& world = run.world();
+    zeltest::LordPositionService& service = run.lordPositions();
     gs::TOfficialPositionShowMsgRsp table =
         world.change([&](gs::TGameLoginUserInfo& p) { return service.show(p); });
     if (edit) edit(table);

@@ -17,6 +17,7 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/HeroWorld.h"
 #include "support/heros/RequestFixture.h"
 
@@ -51,9 +52,12 @@ class LordServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     lockItem.iCount = 1;
     u.vecItemInfo = {lockItem};
     dc->itemsDataSource.getData().vecItems.push_back(lockItem);
-    player.reset(new zeltest::PlayerWorld(u));
-    lord.reset(new LordService(*player));
-    lord->install(server);
+    zeltest::RunPart part;
+    part.add<LordService>();
+    run.reset(new zeltest::RunServices(u, part));
+    player = &run->world();
+    lord = &run->get<LordService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     dc->lordDataSource.addObserver(&told);
   }
@@ -65,8 +69,9 @@ class LordServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     return DataCenter::sharedDataCenter()->lordDataSource.getData().customHeroInfo;
   }
 
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<LordService> lord;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  LordService* lord = nullptr;
   Told told;
 };
 

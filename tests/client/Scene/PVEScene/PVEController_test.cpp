@@ -14,6 +14,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "server/PVEService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/PVEScene/CampaignWorld.h"
 
@@ -61,9 +62,10 @@ class PVERequests : public zeltest::RequestFixture<CampaignWorld> {
  protected:
   void SetUp() override { world.write(); }
   void start() {
-    campaign.reset(new PVEService(player, serverStages()));
+    run.reset(new zeltest::RunServices(lord(), zeltest::RunPart().add<PVEService>(serverStages())));
+    campaign = &run->get<PVEService>();
     std::string why;
-    ASSERT_TRUE(campaign->install(server, "basic", &why)) << why;
+    ASSERT_TRUE(run->install(server, "basic", &why)) << why;
     connect();
     controller.reset(new PVEController());
     controller->setNetMsgNotify(&target, static_cast<PVEController::NetMsgNotify>(&Target::done));
@@ -78,8 +80,8 @@ class PVERequests : public zeltest::RequestFixture<CampaignWorld> {
     RequestFixture::TearDown();
   }
 
-  zeltest::PlayerWorld player{lord()};
-  std::unique_ptr<PVEService> campaign;
+  std::unique_ptr<zeltest::RunServices> run;
+  PVEService* campaign = nullptr;
   std::unique_ptr<PVEController> controller;
   Target target;
 };

@@ -25,6 +25,7 @@
 #include "server/GameTestServer.h"
 #include "server/PVEService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 
 namespace zelframe {
 namespace pve {
@@ -383,11 +384,10 @@ TEST(PVEModelDemo, AWinGivesWhatTheStagesDialogLists) {
     gs::TGameLoginUserInfo u;
     u.iUin = kUin;
     u.stAutoIncreaseGoods.iForage = 100;
-    zeltest::PlayerWorld world(u);
-    zeltest::PVEService campaign(world);
+    zeltest::RunServices run(u, zeltest::RunPart().add<zeltest::PVEService>());
     zeltest::GameTestServer server;
     std::string why;
-    ASSERT_TRUE(campaign.install(server, "basic", &why)) << why;
+    ASSERT_TRUE(run.install(server, "basic", &why)) << why;
     ASSERT_TRUE(server.start());
     zeltest::LocalWire wire(server, kUin);
     PVEModel model;

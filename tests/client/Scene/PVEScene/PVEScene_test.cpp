@@ -33,6 +33,7 @@
 #include "server/PVEService.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "tools/screens/Stage.h"
@@ -69,9 +70,10 @@ class CampaignScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(harness.ok()) << harness.error();
     state.login();
-    campaign.reset(new zeltest::PVEService(player));
+    run.reset(new zeltest::RunServices(campaignLord(), zeltest::RunPart().add<zeltest::PVEService>()));
+    campaign = &run->get<zeltest::PVEService>();
     std::string why;
-    ASSERT_TRUE(campaign->install(server, "basic", &why)) << why;
+    ASSERT_TRUE(run->install(server, "basic", &why)) << why;
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*harness.system().getCommunicationMgr(), server));
     // No story is due: the stories' own tests play them.
@@ -131,8 +133,8 @@ class CampaignScreenTest : public ::testing::Test {
 
   screens::Stage harness;
   zeltest::ProtocolState state;
-  zeltest::PlayerWorld player{campaignLord()};
-  std::unique_ptr<zeltest::PVEService> campaign;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PVEService* campaign = nullptr;
   zeltest::GameTestServer server;
   RootScene* root = nullptr;
   PVEScene* page = nullptr;

@@ -23,6 +23,7 @@
 #include "server/GameTestServer.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -45,14 +46,15 @@ class LadderChallenge : public ::testing::Test {
     state.login("10001");
     GameSvrClientProto::TGameLoginUserInfo* me = DataCenter::sharedDataCenter()->getGameLoginUserInfo();
     ASSERT_NE(me, nullptr);
-    player.reset(new zeltest::PlayerWorld(*me));
-    formations.reset(new zeltest::GroupService(*player));
-    forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new PVPService(*player, *formations, ""));
-    forage->install(server, commonBuys);
-    ladder->install(server, purchases, commonBuys);
-    purchases.install(server, player.get());
-    commonBuys.install(server, player.get());
+    run.reset(new zeltest::RunServices(*me, zeltest::RunPart()
+                                                .add<zeltest::ForageService>()
+                                                .add<zeltest::GroupService>()
+                                                .add<zeltest::PVPService>()));
+    player = &run->world();
+    formations = &run->get<zeltest::GroupService>();
+    forage = &run->get<zeltest::ForageService>();
+    ladder = &run->get<zeltest::PVPService>();
+    ASSERT_TRUE(run->install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
@@ -80,12 +82,11 @@ class LadderChallenge : public ::testing::Test {
   zeltest::ProtocolState state;
   screens::Stage stage;
   zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::GroupService> formations;
-  std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<PVPService> ladder;
-  zeltest::PurchaseRouter purchases;
-  zeltest::CommonBuyRouter commonBuys;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  zeltest::GroupService* formations = nullptr;
+  zeltest::ForageService* forage = nullptr;
+  zeltest::PVPService* ladder = nullptr;
 };
 
 TEST_F(LadderChallenge, FromTheLadderEntryThroughTheFightToTheRebuiltLadder) {

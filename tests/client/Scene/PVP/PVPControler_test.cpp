@@ -29,6 +29,7 @@
 #include "server/GroupService.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/table/TableWriter.h"
 
@@ -106,14 +107,15 @@ class LadderTest : public zeltest::RequestFixture<LadderWorld> {
     gs::TUserBattle lord;
     lord.iUserHeroID = 1;
     u.vecUserBattle.push_back(lord);
-    player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::GroupService(*player));
-    forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new PVPService(*player, *formations, ""));
-    forage->install(server, commonBuys);
-    ladder->install(server, purchases, commonBuys);
-    purchases.install(server, player.get());
-    commonBuys.install(server, player.get());
+    run.reset(new zeltest::RunServices(u, zeltest::RunPart()
+                                              .add<zeltest::ForageService>()
+                                              .add<zeltest::GroupService>()
+                                              .add<zeltest::PVPService>()));
+    player = &run->world();
+    formations = &run->get<zeltest::GroupService>();
+    forage = &run->get<zeltest::ForageService>();
+    ladder = &run->get<zeltest::PVPService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     MainData& main = DataCenter::sharedDataCenter()->mainCityDataSource.getData();
     main.iPrestigeCount = u.iPrestigeCount;
@@ -132,12 +134,11 @@ class LadderTest : public zeltest::RequestFixture<LadderWorld> {
   PVPModel* model = nullptr;
   PVPGiftModel* gifts = nullptr;
   Seen seen;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::GroupService> formations;
-  std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<PVPService> ladder;
-  zeltest::PurchaseRouter purchases;
-  zeltest::CommonBuyRouter commonBuys;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  zeltest::GroupService* formations = nullptr;
+  zeltest::ForageService* forage = nullptr;
+  zeltest::PVPService* ladder = nullptr;
 };
 
 TEST_F(LadderTest, RankListsMoveTheRanksAndKeepTheOwnRowWithoutOne) {

@@ -31,6 +31,7 @@
 #include "client/Scene/Util/ScreenKit.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
+#include "server/RunServices.h"
 #include "tools/screens/Stage.h"
 
 namespace zelframe {
@@ -47,8 +48,9 @@ class ShopRowsTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(stage.ok()) << stage.error(); }
   // The local server's goods through the controller, as a reply.
   void listGoods() {
-    zeltest::PlayerWorld world;
-    zeltest::ShopService shop(world);
+    zeltest::RunServices run(GameSvrClientProto::TGameLoginUserInfo(),
+                             zeltest::RunPart().add<zeltest::ShopService>());
+    zeltest::ShopService& shop = run.shop();
     ShopSvrClientProto::TShopGoodsListRsp list = shop.list(static_cast<std::time_t>(kShopStamp));
     controler->execute(msg::ShopGoodsList::kId, &list);
   }
@@ -244,8 +246,9 @@ TEST_F(ShopRowsTest, TheDialogReusesItsRowsAndClosesWhenTheSaleEnds) {
 // The local server's kinds: gold 300 ingots with its free hire two hours
 // off, silver 100 with one free hire, copper 20.
 TEST_F(ShopRowsTest, TheIngotsTipsOpenOnlyWithACountdownRunningAndTooFewIngots) {
-  zeltest::PlayerWorld world;
-  zeltest::ShopService shop(world);
+  zeltest::RunServices run(GameSvrClientProto::TGameLoginUserInfo(),
+                           zeltest::RunPart().add<zeltest::ShopService>());
+  zeltest::ShopService& shop = run.shop();
   ShopSvrClientProto::TShopGainSageListRsp list = shop.hireList(static_cast<std::time_t>(kShopStamp));
   HireController hiring;
   hiring.parseShopGainSageList(&list);

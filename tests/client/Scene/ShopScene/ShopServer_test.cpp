@@ -19,6 +19,7 @@
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/ShopService.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/ShopScene/ShopWorld.h"
 
@@ -34,16 +35,17 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     u.iUin = request::uin();
     u.iSilverBalance = 10000;
     u.iIngotLeftAmount = 500;
-    player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::GroupService(*player));
-    forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
-    shop.reset(new zeltest::ShopService(*player));
-    forage->install(server, commonBuys);
-    ladder->install(server, purchases, commonBuys);
-    shop->install(server, purchases);
-    purchases.install(server, player.get());
-    commonBuys.install(server, player.get());
+    run.reset(new zeltest::RunServices(u, zeltest::RunPart()
+                                              .add<zeltest::ForageService>()
+                                              .add<zeltest::GroupService>()
+                                              .add<zeltest::PVPService>()
+                                              .add<zeltest::ShopService>()));
+    player = &run->world();
+    formations = &run->get<zeltest::GroupService>();
+    forage = &run->get<zeltest::ForageService>();
+    ladder = &run->get<zeltest::PVPService>();
+    shop = &run->get<zeltest::ShopService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     ASSERT_NE(MainModel::sharedModel(), nullptr);
     MainModel::sharedModel()->getMainParam()->silverBalance = u.iSilverBalance;
@@ -62,13 +64,12 @@ class ShopServerTest : public zeltest::RequestFixture<zeltest::ShopWorld> {
     return DataCenter::sharedDataCenter()->mainCityDataSource.getData().iSilverBalance;
   }
 
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::GroupService> formations;
-  std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::PVPService> ladder;
-  zeltest::PurchaseRouter purchases;
-  zeltest::CommonBuyRouter commonBuys;
-  std::unique_ptr<zeltest::ShopService> shop;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  zeltest::GroupService* formations = nullptr;
+  zeltest::ForageService* forage = nullptr;
+  zeltest::PVPService* ladder = nullptr;
+  zeltest::ShopService* shop = nullptr;
   std::unique_ptr<ShopControler> controler;
   ShopModel* model = nullptr;
 };

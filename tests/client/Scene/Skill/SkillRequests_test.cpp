@@ -11,7 +11,7 @@
 #include "client/Scene/Skill/SkillControler.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Skill/SkillUpgradeScene.h"
-#include "server/SkillService.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 
 namespace zelframe {
@@ -31,12 +31,13 @@ class SkillRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
       skills.push_back(loose);
     }
     DataCenter::sharedDataCenter()->skillDataSource.notifyObservers(nullptr);
-    SkillService::Player player;
-    player.skills = skills;
+    gs::TGameLoginUserInfo player;
+    player.vecGameSkill = skills;
     SkillService::Options options;
     options.levelExp = {{1, 60}, {2, 100}};
-    service.reset(new SkillService(player, options));
-    service->install(server);
+    run.reset(new zeltest::RunServices(player, zeltest::RunPart().add<SkillService>(options)));
+    service = &run->get<SkillService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
   }
   static _TSkillPara* record(int id) { return SkillModel::sharedModel()->searchSkillParaById(id); }
@@ -49,7 +50,8 @@ class SkillRequests : public zeltest::RequestFixture<zeltest::HeroWorld> {
     return pick;
   }
 
-  std::unique_ptr<SkillService> service;
+  std::unique_ptr<zeltest::RunServices> run;
+  SkillService* service = nullptr;
 };
 
 TEST_F(SkillRequests, TheUpgradeRoundTripsAndRefreshesTheScreen) {

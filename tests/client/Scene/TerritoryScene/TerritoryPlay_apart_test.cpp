@@ -34,6 +34,7 @@
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -80,12 +81,15 @@ class TerritoryPlay : public ::testing::Test {
     GameSvrClientProto::TGameLoginUserInfo* me = DataCenter::sharedDataCenter()->getGameLoginUserInfo();
     ASSERT_NE(me, nullptr);
     me->stAutoIncreaseGoods.iForage = 50;
-    player.reset(new zeltest::PlayerWorld(*me));
     // The server counts on the stage's clock, so the countdown and the
     // upgrade end together.
-    territory.reset(new TerritoryService(*player, "", false,
-                                         [] { return static_cast<int64_t>(zelGetCurTime() / 1000); }));
-    territory->install(server);
+    run.reset(new zeltest::RunServices(
+        *me, zeltest::RunPart().add<TerritoryService>("", false, TerritoryService::Clock([] {
+                                                        return static_cast<int64_t>(zelGetCurTime() / 1000);
+                                                      }))));
+    player = &run->world();
+    territory = &run->territory();
+    ASSERT_TRUE(run->install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
@@ -127,8 +131,9 @@ class TerritoryPlay : public ::testing::Test {
   zeltest::ProtocolState state;
   screens::Stage stage;
   zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<TerritoryService> territory;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  TerritoryService* territory = nullptr;
   RootScene* root = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include <atomic>
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "server/PlayerWorld.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/territory/TerritoryTables.h"
 #include "tools/demores/DemoRes.h"
@@ -79,9 +80,12 @@ class TerritoryServerTest : public zeltest::RequestFixture<ServerWorld> {
     u.iIngotLeftAmount = 30;
     u.stAutoIncreaseGoods.iForage = 3;
     u.iPrestigeCount = kPrestige;
-    player.reset(new zeltest::PlayerWorld(u));
-    territory.reset(new TerritoryService(*player, fight, empty, [this] { return seconds; }));
-    territory->install(server);
+    run.reset(
+        new zeltest::RunServices(u, zeltest::RunPart().add<TerritoryService>(
+                                        fight, empty, TerritoryService::Clock([this] { return seconds; }))));
+    player = &run->world();
+    territory = &run->territory();
+    ASSERT_TRUE(run->install(server, fight));
     connect();
   }
   TerritoryData& record() { return DataCenter::sharedDataCenter()->territoryDataSource.getData(); }
@@ -98,8 +102,9 @@ class TerritoryServerTest : public zeltest::RequestFixture<ServerWorld> {
   }
 
   int64_t seconds = 1700000000;  // a server day begins at 1699920000
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<TerritoryService> territory;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  TerritoryService* territory = nullptr;
   ReplyCounter counter;  // ahead of the controller
   TerritoryController controller;
 };
@@ -256,7 +261,8 @@ TEST_F(TerritoryServerTest, AttacksTakeNeighboursByTheFixture) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    // A fresh player and territory: the running server takes the new handlers.
+    // A fresh player and territory: the running server takes the new handlers
+    // of a second territory over the run's world, outside the run.
     player->change([](GameSvrClientProto::TGameLoginUserInfo& u) {
       u.iLevel = 12;
       u.stAutoIncreaseGoods.iForage = 3;

@@ -19,6 +19,7 @@
 #include "server/FriendService.h"
 #include "server/PlayerWorld.h"
 #include "server/GoodsService.h"
+#include "server/RunServices.h"
 #include "support/clock/FakeClock.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/goods/StoreWorld.h"
@@ -35,8 +36,10 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     clock.realSleep(true);
     gs::TGameLoginUserInfo u;
     u.iUin = request::uin();
-    player.reset(new zeltest::PlayerWorld(u));
-    store.reset(new GoodsService(*player));
+    run.reset(new zeltest::RunServices(u, zeltest::RunPart().add<GoodsService>()));
+    player = &run->world();
+    store = &run->store();
+    // The gift-code web service is the test peer's, outside the run.
     friends.reset(new zeltest::FriendService(*player, zeltest::ProtocolState::kHttpTicket));
     friends->setCommand(msg::GiftByCdKey::kId, [this](const std::vector<char>& body, int* command,
                                                       std::vector<unsigned char>* answer) {
@@ -45,8 +48,7 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     ASSERT_TRUE(friends->start());
     Settings::set(kGiftCodeUrlSetting, friends->url());
     // The inbox list is the store's, taken by the main city's controller.
-    store->install(server, purchases);
-    purchases.install(server, player.get());
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     mainCity.reset(new MainCityController());
     DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.clear();
@@ -75,9 +77,9 @@ class ExchangeTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
   size_t heldGifts() { return DataCenter::sharedDataCenter()->inboxDataSource.getData().vecInboxInfo.size(); }
 
   zeltest::FakeClock clock{1767607200000ull};
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<GoodsService> store;
-  zeltest::PurchaseRouter purchases;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  GoodsService* store = nullptr;
   std::unique_ptr<zeltest::FriendService> friends;
   std::unique_ptr<ExchangeScene> page;
   std::unique_ptr<MainCityController> mainCity;

@@ -30,6 +30,7 @@
 #include "server/LordService.h"
 #include "server/PlayerWorld.h"
 #include "server/GoodsService.h"
+#include "server/RunServices.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -67,8 +68,9 @@ class StoreStage : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(stage.ok()) << stage.error();
-    zeltest::PlayerWorld world;
-    GoodsService store(world);
+    zeltest::RunServices run(GameSvrClientProto::TGameLoginUserInfo(),
+                             zeltest::RunPart().add<GoodsService>());
+    GoodsService& store = run.store();
     DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItemBriefCfgInfo =
         store.itemList().vecItemBriefCfgInfo;
     DataCenter::sharedDataCenter()->itemsDataSource.notifyObservers(nullptr);

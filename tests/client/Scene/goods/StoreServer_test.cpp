@@ -20,6 +20,7 @@
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/GoodsService.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/goods/StoreWorld.h"
 
@@ -51,16 +52,17 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
     u.iIngotLeftAmount = 10;
     u.vecItemInfo = {heldOf(GoodsService::kTreasureBag, 2), heldOf(GoodsService::kPouch, 1),
                      heldOf(GoodsService::kLockedChest, 1), heldOf(GoodsService::kKey, 1)};
-    player.reset(new zeltest::PlayerWorld(u));
-    formations.reset(new zeltest::GroupService(*player));
-    forage.reset(new zeltest::ForageService(*player));
-    ladder.reset(new zeltest::PVPService(*player, *formations, ""));
-    store.reset(new GoodsService(*player));
-    forage->install(server, commonBuys);
-    ladder->install(server, purchases, commonBuys);
-    store->install(server, purchases);
-    purchases.install(server, player.get());
-    commonBuys.install(server, player.get());
+    run.reset(new zeltest::RunServices(u, zeltest::RunPart()
+                                              .add<zeltest::ForageService>()
+                                              .add<zeltest::GroupService>()
+                                              .add<zeltest::PVPService>()
+                                              .add<zeltest::GoodsService>()));
+    player = &run->world();
+    formations = &run->get<zeltest::GroupService>();
+    forage = &run->get<zeltest::ForageService>();
+    ladder = &run->get<zeltest::PVPService>();
+    store = &run->get<zeltest::GoodsService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->mainCityDataSource.getData().iSilverBalance = u.iSilverBalance;
@@ -99,13 +101,12 @@ class StoreServerTest : public zeltest::RequestFixture<zeltest::StoreWorld> {
   }
 
   long long worldClock = 1767571200;  // the world's clock, when a case sets it
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<zeltest::GroupService> formations;
-  std::unique_ptr<zeltest::ForageService> forage;
-  std::unique_ptr<zeltest::PVPService> ladder;
-  zeltest::PurchaseRouter purchases;
-  zeltest::CommonBuyRouter commonBuys;
-  std::unique_ptr<GoodsService> store;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  zeltest::GroupService* formations = nullptr;
+  zeltest::ForageService* forage = nullptr;
+  zeltest::PVPService* ladder = nullptr;
+  zeltest::GoodsService* store = nullptr;
   std::unique_ptr<PropsListController> controller;
 };
 

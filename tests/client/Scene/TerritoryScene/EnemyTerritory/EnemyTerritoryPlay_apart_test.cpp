@@ -41,6 +41,7 @@
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -88,11 +89,12 @@ class EnemyPlay : public ::testing::Test {
     ASSERT_NE(me, nullptr);
     me->stAutoIncreaseGoods.iMilitaryOrders = 20;
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().tAutoIncreaseGoods.iMilitaryOrders = 20;
-    player.reset(new zeltest::PlayerWorld(*me));
-    territory.reset(new TerritoryService(*player, "", false));
-    enemy.reset(new EnemyTerritoryService(*player, *territory, ""));
-    territory->install(server);
-    enemy->install(server);
+    run.reset(new zeltest::RunServices(
+        *me, zeltest::RunPart().add<TerritoryService>().add<EnemyTerritoryService>()));
+    player = &run->world();
+    territory = &run->territory();
+    enemy = &run->get<EnemyTerritoryService>();
+    ASSERT_TRUE(run->install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
   }
@@ -132,9 +134,10 @@ class EnemyPlay : public ::testing::Test {
   zeltest::ProtocolState state;
   screens::Stage stage;
   zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<TerritoryService> territory;
-  std::unique_ptr<EnemyTerritoryService> enemy;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  TerritoryService* territory = nullptr;
+  EnemyTerritoryService* enemy = nullptr;
 };
 
 TEST_F(EnemyPlay, FromTheTerritoryPageAGuardedCityIsTakenAndTheRetreatEndsInTheSummary) {

@@ -16,6 +16,7 @@
 #include "client/Scene/TerritoryScene/TerritoryController.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
+#include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "support/territory/TerritoryTables.h"
 
@@ -66,10 +67,12 @@ class EnemyServerTest : public zeltest::RequestFixture<EnemyServerWorld> {
     u.iLevel = 12;
     u.iSilverBalance = 5000;
     u.stAutoIncreaseGoods.iMilitaryOrders = orders;
-    player.reset(new zeltest::PlayerWorld(u));
-    territory.reset(new TerritoryService(*player, "", false));
-    enemy.reset(new EnemyTerritoryService(*player, *territory, ""));
-    enemy->install(server);
+    run.reset(
+        new zeltest::RunServices(u, zeltest::RunPart().add<TerritoryService>().add<EnemyTerritoryService>()));
+    player = &run->world();
+    territory = &run->territory();
+    enemy = &run->get<EnemyTerritoryService>();
+    ASSERT_TRUE(run->install(server, ""));
     connect();
   }
   template <typename F>
@@ -87,9 +90,10 @@ class EnemyServerTest : public zeltest::RequestFixture<EnemyServerWorld> {
   }
   int orders() const { return player->player().stAutoIncreaseGoods.iMilitaryOrders; }
 
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  std::unique_ptr<TerritoryService> territory;
-  std::unique_ptr<EnemyTerritoryService> enemy;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  TerritoryService* territory = nullptr;
+  EnemyTerritoryService* enemy = nullptr;
   EnemyReplies replies;
 };
 
@@ -187,7 +191,6 @@ TEST_F(EnemyServerTest, OpeningAgainAfterAnAttackStartsANewChargedOne) {
 // again, and the lord's level row counts as the client's total reads it.
 TEST_F(EnemyServerTest, TheTerritoryAndTheEnemyTerritoryShowOneCountOfTroops) {
   start();
-  territory->install(server);
   auto progress = [&] { return round([] { TerritoryController::sendGetTerritoryProgressMsg(); }); };
   ASSERT_TRUE(progress());
   const int troops = replies.progress.iParam10;

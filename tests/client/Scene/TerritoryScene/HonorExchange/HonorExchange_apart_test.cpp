@@ -36,6 +36,7 @@
 #include "server/PlayerWorld.h"
 #include "server/PurchaseRouter.h"
 #include "server/TerritoryService.h"
+#include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
@@ -66,11 +67,16 @@ class HonourStage : public ::testing::Test {
     G::TGameLoginUserInfo u = *DataCenter::sharedDataCenter()->getGameLoginUserInfo();
     u.iUin = 10001;
     u.iIngotLeftAmount = 50;
-    player.reset(new zeltest::PlayerWorld(u));
-    territory.reset(new TerritoryService(*player, "", false));
-    shop.reset(new HonorExchangeService(*player, *territory, [] { return kHonourServerNow; }));
-    shop->install(server, purchases);
-    purchases.install(server, player.get());
+    run.reset(new zeltest::RunServices(
+        u,
+        zeltest::RunPart().add<TerritoryService>().addMade<HonorExchangeService>([](zeltest::RunServices& r) {
+          return std::make_shared<HonorExchangeService>(r.world(), r.territory(),
+                                                        [] { return kHonourServerNow; });
+        })));
+    player = &run->world();
+    territory = &run->territory();
+    shop = &run->get<HonorExchangeService>();
+    ASSERT_TRUE(run->install(server, ""));
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(zeltest::connectTo(*stage.system().getCommunicationMgr(), server));
     // As the territory's progress left them.
@@ -157,10 +163,10 @@ class HonourStage : public ::testing::Test {
   screens::Stage stage;
   zeltest::ProtocolState state;
   zeltest::GameTestServer server;
-  std::unique_ptr<zeltest::PlayerWorld> player;
-  zeltest::PurchaseRouter purchases;
-  std::unique_ptr<TerritoryService> territory;
-  std::unique_ptr<HonorExchangeService> shop;
+  std::unique_ptr<zeltest::RunServices> run;
+  zeltest::PlayerWorld* player = nullptr;
+  TerritoryService* territory = nullptr;
+  HonorExchangeService* shop = nullptr;
   HonorModel* model = nullptr;
   HonorExchangeDialog* dialog = nullptr;
   RewardPath saved;

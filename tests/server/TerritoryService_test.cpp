@@ -1,0 +1,96 @@
+// The local server's territory over the run's world: an upgrade of a city
+// held takes its silver and a cancel gives it back; an upgrade of a city not
+// held, one the silver does not pay, or a cancel of a city not upgrading
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LocalWire.h"
+#include "client/Protocol/Messages.h"
+#include "client/Protocol/TerritoryClient.h"
+#include "client/Protocol/TerritoryClientReq.h"
+#include "server/GameTestServer.h"
+#include "server/RunServices.h"
+
+namespace zeltest {
+namespace {
+
+namespace G = GameSvrClientProto;
+namespace T = TerritoryClient;
+
+const uint32_t kTerritoryAccount = 40;
+const int kStart = 1, kCancel = 2;  // the upgrade request's operations
+// City 1001 starts at level 3 (its level 4 costs 400); 1003 is not held.
+const int kHeld = 1001, kNotHeld = 1003;
+
+struct Territory : ::testing::Test {
+  Territory() : services(player(), RunPart().add<TerritoryService>()) {}
+  static G::TGameLoginUserInfo player() {
+    G::TGameLoginUserInfo u;
+    u.iUin = kTerritoryAccount;
+    u.iSilverBalance = 500;
+    return u;
+  }
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(services.install(server, "", &why)) << why;
+    ASSERT_TRUE(server.start());
+  }
+  T::TUpgradeCityRsp upgrade(int op, std::vector<int> cities) {
+    LocalWire wire(server, kTerritoryAccount);
+    T::TUpgradeCityReq req;
+    req.iUin = kTerritoryAccount;
+    req.iOpType = op;
+    req.vecCityID = std::move(cities);
+    T::TUpgradeCityRsp rsp;
+    EXPECT_TRUE(wire.ask(msg::UpgradeCity::kId, req, rsp));
+    return rsp;
+  }
+  int silver() { return services.world().player().iSilverBalance; }
+  // The server goes first: its thread may still be in the service's handler.
+  RunServices services;
+  GameTestServer server;
+};
+
+TEST_F(Territory, AnUpgradeTakesItsSilverAndACancelGivesItBack) {
+  ASSERT_EQ(TerritoryService::startCities().at(kHeld), 3);
+  const T::TUpgradeCityRsp started = upgrade(kStart, {kHeld});
+  ASSERT_EQ(started.iReturn, 0);
+  ASSERT_EQ(started.vecUpgradeCity.size(), 1u);
+  EXPECT_EQ(started.iSilverBalance, 500 - TerritoryService::upgradeSilver(4));
+  EXPECT_EQ(silver(), 500 - TerritoryService::upgradeSilver(4));
+  // Upgrading already: a second start is refused.
+  EXPECT_EQ(upgrade(kStart, {kHeld}).iReturn, TerritoryService::kNotYourCity);
+  const T::TUpgradeCityRsp cancelled = upgrade(kCancel, {kHeld});
+  ASSERT_EQ(cancelled.iReturn, 0);
+  EXPECT_EQ(cancelled.vecCancelCityID, std::vector<int>{kHeld});
+  EXPECT_EQ(silver(), 500);
+  EXPECT_EQ(services.territory().cityLevels().at(kHeld), 3);
+}
+
+TEST_F(Territory, WhatTheRulesRefuseChangesNothing) {
+  const struct {
+    const char* name;
+    int op;
+    std::vector<int> cities;
+    int code;
+  } refused[] = {
+      {"a city not held", kStart, {kNotHeld}, TerritoryService::kNotYourCity},
+      {"no city named", kStart, {}, TerritoryService::kNotYourCity},
+      // Level 9 of city 1008 costs 900 of the 500 held.
+      {"too little silver", kStart, {1008}, TerritoryService::kTooLittleSilver},
+      {"a cancel of a city not upgrading", kCancel, {kHeld}, TerritoryService::kUpgradeNotIn},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(upgrade(r.op, r.cities).iReturn, r.code);
+    EXPECT_EQ(silver(), 500);
+    EXPECT_EQ(services.territory().cityLevels(), TerritoryService::startCities());
+  }
+}
+
+}  // namespace
+}  // namespace zeltest
