@@ -65,6 +65,7 @@ bool MsgEncoder::encrypt(const CBytesWriter& body, CBytesWriter& packet) {
 void MsgEncoder::frame(int id, const unsigned char* payload, int payloadLength, bool encipher,
                        int16_t dialogId, uint32_t uin, int svrMsgType, int service, int16_t flag) {
   m_packet.clear();
+  m_id = id;
   m_timed = timedRequest(id);
   // A refused request takes no sequence number.
   if (encipher && !hasSessionKey()) {
@@ -193,6 +194,7 @@ void MsgEncoder::encodeBookRouterMsg() {
 }
 
 void MsgEncoder::encodeHttpMsg(int cmd, const oyb::WyzWriter& payload) {
+  m_id = cmd;
   m_timed = timedRequest(cmd);
   HttpProto::THttpComm env;
   env.stHead.iCmd = cmd;

@@ -227,6 +227,8 @@ class MsgEncoder {
   // Whether the request framed here is sent with the reply timer: the
   // description marks the requests whose reply nobody waits for untimed.
   bool startsReplyTimer() const { return m_timed; }
+  // The message id of the request framed last (0 before any).
+  int requestId() const { return m_id; }
 
   // The TEA step: false (nothing appended) without a 16-byte session key or
   // when the enciphered body would take the packet past its 16-bit length.
@@ -249,6 +251,7 @@ class MsgEncoder {
              uint32_t uin, int svrMsgType, int service, int16_t flag);
 
   std::vector<unsigned char> m_packet;
+  int m_id = 0;
   bool m_timed = true;
 };
 

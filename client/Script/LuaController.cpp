@@ -1,7 +1,6 @@
 #include "client/Script/LuaController.h"
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -27,9 +26,8 @@ void LuaController::setTokenInvalidHandler(std::function<void()> handler) {
 
 void LuaController::resetTokenInvalid() { g_tokenInvalidShown = false; }
 
-LuaController::LuaController() {
-  m_replies.on<msg::LuaUniversal>(this, &LuaController::onReply);
-  m_kit.listenMessages(this);
+LuaController::LuaController() : KitListener(m_kit) {
+  m_kit.onReply<msg::LuaUniversal>(this, &LuaController::onReply);
 }
 
 LuaController::~LuaController() { removeScriptHandlerExecute(); }
@@ -38,11 +36,8 @@ void LuaController::sendMessage(int subCommand, const std::string& payload) {
   MsgEncoder enc;
   enc.encodeLuaCommMsg(subCommand, payload);
   if (enc.getLength() == 0) return;
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(enc.getBuffer(), enc.getLength(), true);
+  ScreenKit::send<msg::LuaUniversal>(enc);
 }
-
-bool LuaController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool LuaController::onReply(const GameSvrClientProto::TLuaUniversalRsp& rsp) {
   WaitingAnimation::notifyDispose();

@@ -16,7 +16,7 @@ namespace zelframe {
 // The result code of a login that is no longer valid.
 const int kResultLoginInvalid = GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL;
 
-class LuaController : public CommunicationListener, public Component {
+class LuaController : public KitListener, public Component {
  public:
   // Lets the main model handle an invalid login (the log-in-again dialog);
   // filled by the layer that owns it.
@@ -30,12 +30,13 @@ class LuaController : public CommunicationListener, public Component {
   // The reply handler is the component's execute handler: replacing or
   // removing it releases the old one in the script engine.
   void sendMessage(int subCommand, const std::string& payload);
-  bool execute(int msgId, void* msg) override;
+  // Also a component, whose entry is the kit's table as the listener's is;
+  // the script binding keeps the listener as the first base.
+  bool execute(int msgId, void* msg) override { return KitListener::execute(msgId, msg); }
 
  private:
   bool onReply(const GameSvrClientProto::TLuaUniversalRsp& rsp);
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -1,7 +1,6 @@
 #include "client/Scene/ActivityAffair/AffairController.h"
 
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -11,12 +10,6 @@ namespace zelframe {
 namespace {
 
 const char* const kAffairLogTag = "affair";
-
-void sendAffairMsg(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
 
 }  // namespace
 
@@ -33,25 +26,25 @@ AffairController::~AffairController() {}
 void AffairController::requestGetInfo(int value) {
   MsgEncoder e;
   e.encodeGetGovAffairDispatchReq(value);
-  sendAffairMsg(e);
+  ScreenKit::send<msg::GovAffairInfo>(e, ScreenKit::Wait::Show);
 }
 
 void AffairController::requestSendGeneral(int showConditionId, int generalId, int affairId, int slotId) {
   MsgEncoder e;
   e.encodeSendGeneralToGovAffairDispatchReq(showConditionId, generalId, affairId, slotId);
-  sendAffairMsg(e);
+  ScreenKit::send<msg::GovAffairSetGeneral>(e, ScreenKit::Wait::Show);
 }
 
 void AffairController::requestUnlockSlot(int showConditionId, int slotId) {
   MsgEncoder e;
   e.encodeGovAffairDispatchUnlockReq(showConditionId, slotId);
-  sendAffairMsg(e);
+  ScreenKit::send<msg::GovAffairUnlock>(e, ScreenKit::Wait::Show);
 }
 
 void AffairController::requestGetReward(int showConditionId, int generalId, int affairId, int slotId) {
   MsgEncoder e;
   e.encodeGovAffairDispatchGainReq(showConditionId, generalId, affairId, slotId);
-  sendAffairMsg(e);
+  ScreenKit::send<msg::GovAffairReward>(e, ScreenKit::Wait::Show);
 }
 
 template <typename M>

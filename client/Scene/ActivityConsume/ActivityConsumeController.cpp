@@ -4,7 +4,6 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -26,11 +25,6 @@ namespace {
 
 const size_t kAccumulateErrorTextMax = 127;
 
-void sendAccumulateMsg(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 // The error row's text of a code, else the fallback format with the code.
 void toastAccumulateError(int code, const char* fallbackFormat) {
   screenkit::toastGbk(serverErrorText(
@@ -40,25 +34,28 @@ void toastAccumulateError(int code, const char* fallbackFormat) {
 }  // namespace
 
 ActivityConsumeController::ActivityConsumeController(int activityId, int detailSource)
-    : m_activityId(activityId), m_detailSource(detailSource), m_model(new ActivityConsumeModel()) {
+
+    : KitListener(m_kit),
+      m_activityId(activityId),
+      m_detailSource(detailSource),
+      m_model(new ActivityConsumeModel()) {
   // Another activity's replies, and details asked by another screen, are
   // left to the other listeners.
-  m_replies.on<msg::AccumulateInfo>([this](const gs::TGetAccumulateInfoRsp& rsp) {
+  m_kit.onReply<msg::AccumulateInfo>(this, [this](const gs::TGetAccumulateInfoRsp& rsp) {
     if (rsp.iActivityID != m_activityId) return false;
     parseGetAccumulateInfoRsp(&rsp);
     return true;
   });
-  m_replies.on<msg::AccumulateReceive>([this](const gs::TGetAccumulateInfoDoRsp& rsp) {
+  m_kit.onReply<msg::AccumulateReceive>(this, [this](const gs::TGetAccumulateInfoDoRsp& rsp) {
     if (rsp.iActivityID != m_activityId) return false;
     parseGetAccumulateInfoDoRsp(&rsp);
     return true;
   });
-  m_replies.on<msg::WarehouseGoodsDetail>([this](const ss::TShopWhGoodsDetailRsp& rsp) {
+  m_kit.onReply<msg::WarehouseGoodsDetail>(this, [this](const ss::TShopWhGoodsDetailRsp& rsp) {
     if (rsp.iDetailExtra != m_detailSource) return false;
     parseDetailMsg(&rsp);
     return true;
   });
-  m_kit.listenMessages(this);
 }
 
 ActivityConsumeController::~ActivityConsumeController() {
@@ -74,24 +71,22 @@ void ActivityConsumeController::sendGetAccumulateInfoReq() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetAccumulateInfoReq(m_activityId);
-  sendAccumulateMsg(e);
+  ScreenKit::send<msg::AccumulateInfo>(e);
 }
 
 void ActivityConsumeController::sendGetAccumulateInfoDoReq(int rewardId) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetAccumulateInfoDoReq(m_activityId, rewardId);
-  sendAccumulateMsg(e);
+  ScreenKit::send<msg::AccumulateReceive>(e);
 }
 
 void ActivityConsumeController::sendDetailMsg(int goodsId) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeWhGoodsDetail(goodsId, m_detailSource);
-  sendAccumulateMsg(e);
+  ScreenKit::send<msg::WarehouseGoodsDetail>(e);
 }
-
-bool ActivityConsumeController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void ActivityConsumeController::parseGetAccumulateInfoRsp(const gs::TGetAccumulateInfoRsp* rsp) {
   WaitingAnimation::notifyDispose();

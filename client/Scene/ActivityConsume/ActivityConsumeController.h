@@ -25,7 +25,7 @@ namespace zelframe {
 class ActivityConsumeModel;
 class ActivityRewardDialog;
 
-class ActivityConsumeController : public ZelNode, public CommunicationListener {
+class ActivityConsumeController : public ZelNode, public KitListener {
  public:
   ActivityConsumeController(int activityId, int detailSource);
   ~ActivityConsumeController() override;
@@ -40,7 +40,6 @@ class ActivityConsumeController : public ZelNode, public CommunicationListener {
   void sendGetAccumulateInfoDoReq(int rewardId);
   void sendDetailMsg(int goodsId);
 
-  bool execute(int msgId, void* msg) override;
   void parseGetAccumulateInfoRsp(const GameSvrClientProto::TGetAccumulateInfoRsp* rsp);
   void parseGetAccumulateInfoDoRsp(const GameSvrClientProto::TGetAccumulateInfoDoRsp* rsp);
   void parseDetailMsg(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
@@ -58,7 +57,6 @@ class ActivityConsumeController : public ZelNode, public CommunicationListener {
   ActivityRewardDialog* m_dialog = nullptr;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -18,12 +17,6 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-void sendDailyTaskMsg(MsgEncoder& e) {
-  WaitingAnimation::notifyShow();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 DailyTaskDataSource<DailyTaskData>* dailyTaskSource() {
   DataCenter* dc = DataCenter::sharedDataCenter();
   return dc ? &dc->dailyTaskDataSource : nullptr;
@@ -34,11 +27,10 @@ DailyTaskDataSource<DailyTaskData>* dailyTaskSource() {
 bool DailyTaskController::receivedTaskInfoMsg = false;
 bool DailyTaskController::isReconnect = false;
 
-DailyTaskController::DailyTaskController() {
-  m_replies.on<msg::DailyQuestList>(this, &DailyTaskController::parseGetTaskInfo);
-  m_replies.on<msg::DailyQuestFinished>(this, &DailyTaskController::parseDailyTaskPushMsg);
-  m_replies.on<msg::DailyQuestReward>(this, &DailyTaskController::parseGetTaskReward);
-  m_kit.listenMessages(this);
+DailyTaskController::DailyTaskController() : KitListener(m_kit) {
+  m_kit.onReply<msg::DailyQuestList>(this, &DailyTaskController::parseGetTaskInfo);
+  m_kit.onReply<msg::DailyQuestFinished>(this, &DailyTaskController::parseDailyTaskPushMsg);
+  m_kit.onReply<msg::DailyQuestReward>(this, &DailyTaskController::parseGetTaskReward);
   m_kit.listenReconnection(this);
   sendGetTaskInfo();
 }
@@ -48,13 +40,13 @@ DailyTaskController::~DailyTaskController() = default;
 void DailyTaskController::sendGetTaskInfo() {
   MsgEncoder e;
   e.encodeDailyQuestGetMsgReq();
-  sendDailyTaskMsg(e);
+  ScreenKit::send<msg::DailyQuestList>(e, ScreenKit::Wait::Show);
 }
 
 void DailyTaskController::sendGetTaskReward(int rewardId) {
   MsgEncoder e;
   e.encodeDailyQuestGetRewardReq(rewardId);
-  sendDailyTaskMsg(e);
+  ScreenKit::send<msg::DailyQuestReward>(e, ScreenKit::Wait::Show);
 }
 
 void DailyTaskController::sendReconnectGetTaskInfo() {
@@ -62,8 +54,6 @@ void DailyTaskController::sendReconnectGetTaskInfo() {
   isReconnect = false;
   sendGetTaskInfo();
 }
-
-bool DailyTaskController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void DailyTaskController::parseGetTaskInfo(const gs::TDailyQuestGetMsgRsp* msg) {
   receivedTaskInfoMsg = true;

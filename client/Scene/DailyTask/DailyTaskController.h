@@ -17,7 +17,7 @@ struct TDailyQuestFinishTaskRsp;
 namespace zelframe {
 
 class DailyTaskController : public ZelNode,
-                            public CommunicationListener,
+                            public KitListener,
                             public ReconnectionListener,
                             public DailyTaskControl {
  public:
@@ -36,7 +36,6 @@ class DailyTaskController : public ZelNode,
   // Asks again once after a reconnection; the main city calls it every frame.
   void sendReconnectGetTaskInfo() override;
 
-  bool execute(int msgId, void* msg) override;
   void parseGetTaskInfo(const GameSvrClientProto::TDailyQuestGetMsgRsp* msg);
   void parseGetTaskReward(const GameSvrClientProto::TDailyQuestGetRewardRsp* msg);
   void parseDailyTaskPushMsg(const GameSvrClientProto::TDailyQuestFinishTaskRsp* msg);
@@ -46,7 +45,6 @@ class DailyTaskController : public ZelNode,
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

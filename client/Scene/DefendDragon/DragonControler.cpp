@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/BloodyBattle.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -26,12 +25,6 @@ const char* const kDragonErrorFormat = "服务器返回错误码 = %d";
 const size_t kDragonErrorMax = 63;
 const int kDragonTokenInvalid = 78;
 
-void sendDragonMsg(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
-
 // False (after its toast) for a failed reply.
 bool dragonReplyOk(int code) {
   if (code == 0) return true;
@@ -52,15 +45,15 @@ DefendDragonDataSource<BloodBattleInitData>* dragonSource() {
 
 }  // namespace
 
-DragonControler::DragonControler() {
-  m_replies.on<msg::BloodyBattleInit>(this, &DragonControler::parseBloodyBattleInit);
-  m_replies.on<msg::BloodyBattleYesterdayReward>(this, &DragonControler::parseBloodyBattleGetYDSpecialReward);
-  m_replies.on<msg::BloodyBattleYesterdayRewardChosen>(this,
-                                                       &DragonControler::parseBloodyBattleYDRewardSelected);
-  m_replies.on<msg::BloodyBattleTodayRewardChosen>(
+DragonControler::DragonControler() : KitComponent(m_kit) {
+  m_kit.onReply<msg::BloodyBattleInit>(this, &DragonControler::parseBloodyBattleInit);
+  m_kit.onReply<msg::BloodyBattleYesterdayReward>(this,
+                                                  &DragonControler::parseBloodyBattleGetYDSpecialReward);
+  m_kit.onReply<msg::BloodyBattleYesterdayRewardChosen>(this,
+                                                        &DragonControler::parseBloodyBattleYDRewardSelected);
+  m_kit.onReply<msg::BloodyBattleTodayRewardChosen>(
       this, &DragonControler::parseBloodyBattleTodaySpecialRewardSelected);
-  m_replies.on<msg::BloodyBattleFight>(this, &DragonControler::parseBloodyBattleFight);
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::BloodyBattleFight>(this, &DragonControler::parseBloodyBattleFight);
 }
 
 DragonControler::~DragonControler() {}
@@ -68,35 +61,33 @@ DragonControler::~DragonControler() {}
 void DragonControler::requestBloodyBattleInitReq() {
   MsgEncoder e;
   e.encodeBloodyBattleInitReq();
-  sendDragonMsg(e);
+  ScreenKit::send<msg::BloodyBattleInit>(e, ScreenKit::Wait::Show);
 }
 
 void DragonControler::requestBloodyBattleGetYDSpecialRewardReq() {
   MsgEncoder e;
   e.encodeBloodyBattleGetYDSpecialRewardReq();
-  sendDragonMsg(e);
+  ScreenKit::send<msg::BloodyBattleYesterdayReward>(e, ScreenKit::Wait::Show);
 }
 
 void DragonControler::requestBloodyBattleYDRewardReq(std::vector<BloodyBattleComm::TAttrAdd>& attrs) {
   MsgEncoder e;
   e.encodeBloodyBattleYDRewardReq(attrs);
-  sendDragonMsg(e);
+  ScreenKit::send<msg::BloodyBattleYesterdayRewardChosen>(e, ScreenKit::Wait::Show);
 }
 
 void DragonControler::requestBloodyBattleTodaySpecialRewardSelectedReq(
     BloodyBattleComm::TBloodyBattleSpecialReward& reward) {
   MsgEncoder e;
   e.encodeBloodyBattleTodaySpecialRewardSelectedReq(reward);
-  sendDragonMsg(e);
+  ScreenKit::send<msg::BloodyBattleTodayRewardChosen>(e, ScreenKit::Wait::Show);
 }
 
 void DragonControler::requestBloodyBattleFightReq(int chapterId, int childChapterId) {
   MsgEncoder e;
   e.encodeBloodyBattleFightReq(chapterId, childChapterId);
-  sendDragonMsg(e);
+  ScreenKit::send<msg::BloodyBattleFight>(e, ScreenKit::Wait::Show);
 }
-
-bool DragonControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void DragonControler::parseBloodyBattleInit(const bb::TBloodyBattleInitRsp* rsp) {
   // First: a fight reply opens the fight's loading dialog, whose own

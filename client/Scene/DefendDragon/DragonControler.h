@@ -13,7 +13,7 @@
 
 namespace zelframe {
 
-class DragonControler : public Component, public CommunicationListener {
+class DragonControler : public KitComponent<Component> {
  public:
   DragonControler();
   ~DragonControler() override;
@@ -27,7 +27,6 @@ class DragonControler : public Component, public CommunicationListener {
   void requestBloodyBattleFightReq(int chapterId, int childChapterId);
 
   // True for the event's five replies, false for any other.
-  bool execute(int msgId, void* msg) override;
 
   void parseBloodyBattleInit(const BloodyBattle::TBloodyBattleInitRsp* rsp);
   void parseBloodyBattleGetYDSpecialReward(const BloodyBattle::TBloodyBattleGetYDSpecialRewardRsp* rsp);
@@ -38,7 +37,6 @@ class DragonControler : public Component, public CommunicationListener {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -3,7 +3,6 @@
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -27,12 +26,6 @@ namespace gs = GameSvrClientProto;
 const char* const kUpgradeSound = "Effect/zhuangbeishengji.ogg";
 const char* const kEquipEvolvedSound = "Effect/yingxiongjinjie.ogg";
 
-void sendBuilt(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
-
 // A refused equipment reply: the error table's text, else the code.
 void showEquipError(int code) {
   screenkit::toastGbk(serverErrorText(code, screenkit::gbk("错误码：" + std::to_string(code))));
@@ -40,11 +33,10 @@ void showEquipError(int code) {
 
 }  // namespace
 
-EquipControler::EquipControler() {
-  m_replies.on<msg::EquipDebrisCompose>(&EquipControler::parseEquipDebrisComposeRsp);
-  m_replies.on<msg::EquipUpgrade>(&EquipControler::parseEquipUpLevelRep);
-  m_replies.on<msg::EquipEvolution>(&EquipControler::parseEquipEvolutionRep);
-  m_kit.listenMessages(this);
+EquipControler::EquipControler() : KitListener(m_kit) {
+  m_kit.onReply<msg::EquipDebrisCompose>(this, &EquipControler::parseEquipDebrisComposeRsp);
+  m_kit.onReply<msg::EquipUpgrade>(this, &EquipControler::parseEquipUpLevelRep);
+  m_kit.onReply<msg::EquipEvolution>(this, &EquipControler::parseEquipEvolutionRep);
 }
 
 EquipControler::~EquipControler() = default;
@@ -54,22 +46,20 @@ void EquipControler::sendEquipUpLevelReq(int count) {
   int id = model ? model->getDstEquipID() : -1;
   MsgEncoder e;
   e.encodeEquipUpLevelMsg(id, count);
-  sendBuilt(e);
+  ScreenKit::send<msg::EquipUpgrade>(e, ScreenKit::Wait::Show);
 }
 
 void EquipControler::sendEquipEvolutionReq(int dstId, std::vector<int>& materialIds) {
   MsgEncoder e;
   e.encodeEquipEvolutionMsg(dstId, materialIds);
-  sendBuilt(e);
+  ScreenKit::send<msg::EquipEvolution>(e, ScreenKit::Wait::Show);
 }
 
 void EquipControler::sendEquipDebirsComposeReq(int debrisId) {
   MsgEncoder e;
   e.encodeEquipDebirsComposeMsg(debrisId);
-  sendBuilt(e);
+  ScreenKit::send<msg::EquipDebrisCompose>(e, ScreenKit::Wait::Show);
 }
-
-bool EquipControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 _TEquipmentPara* EquipControler::getEquipData(int iID) {
   EquipModel* model = EquipModel::sharedModel();
@@ -127,9 +117,8 @@ void EquipControler::parseEquipDebrisComposeRsp(const gs::TEquipDebrisComposeRsp
   WaitingAnimation::notifyDispose();
 }
 
-EquipSellControler::EquipSellControler() {
-  m_replies.on<msg::EquipSell>(&EquipSellControler::parseShopEquipSellRsp);
-  m_kit.listenMessages(this);
+EquipSellControler::EquipSellControler() : KitListener(m_kit) {
+  m_kit.onReply<msg::EquipSell>(this, &EquipSellControler::parseShopEquipSellRsp);
 }
 
 EquipSellControler::~EquipSellControler() = default;
@@ -137,10 +126,8 @@ EquipSellControler::~EquipSellControler() = default;
 void EquipSellControler::sendShopEquipSellReq(std::vector<int>& ids) {
   MsgEncoder e;
   e.encodeShopEquipSellReq(ids);
-  sendBuilt(e);
+  ScreenKit::send<msg::EquipSell>(e, ScreenKit::Wait::Show);
 }
-
-bool EquipSellControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 std::string EquipSellControler::currencyName(int type) {
   if (type == kCurrencySilver) return screenkit::gbk("银两");

@@ -16,7 +16,7 @@ namespace zelframe {
 
 struct _TEquipmentPara;
 
-class EquipControler : public CommunicationListener, public Observable {
+class EquipControler : public KitListener, public Observable {
  public:
   EquipControler();
   ~EquipControler() override;
@@ -27,7 +27,6 @@ class EquipControler : public CommunicationListener, public Observable {
   void sendEquipUpLevelReq(int count);
   void sendEquipEvolutionReq(int dstId, std::vector<int>& materialIds);
   void sendEquipDebirsComposeReq(int debrisId);
-  bool execute(int msgId, void* msg) override;
   static _TEquipmentPara* getEquipData(int iID);
 
  private:
@@ -37,10 +36,9 @@ class EquipControler : public CommunicationListener, public Observable {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
-class EquipSellControler : public CommunicationListener, public Observable {
+class EquipSellControler : public KitListener, public Observable {
  public:
   // The sale reply's currency types.
   static constexpr int kCurrencySilver = 1;
@@ -52,7 +50,6 @@ class EquipSellControler : public CommunicationListener, public Observable {
   EquipSellControler& operator=(const EquipSellControler&) = delete;
 
   void sendShopEquipSellReq(std::vector<int>& ids);
-  bool execute(int msgId, void* msg) override;
   // The name (GBK) of a currency the sale pays in.
   static std::string currencyName(int type);
 
@@ -61,7 +58,6 @@ class EquipSellControler : public CommunicationListener, public Observable {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

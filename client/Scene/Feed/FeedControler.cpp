@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -20,9 +19,8 @@ const char* const kFeedControlErrorFormat = "服务器返回未知错误码 = %d
 const size_t kFeedControlErrorMax = 63;
 }  // namespace
 
-FeedControler::FeedControler() {
-  m_replies.on<msg::ExpeditionFeed>(this, &FeedControler::parseGetTerritoryFeedInfoRsp);
-  m_kit.listenMessages(this);
+FeedControler::FeedControler() : KitComponent(m_kit) {
+  m_kit.onReply<msg::ExpeditionFeed>(this, &FeedControler::parseGetTerritoryFeedInfoRsp);
 }
 
 FeedControler::~FeedControler() {}
@@ -31,11 +29,8 @@ void FeedControler::sendGetTerritoryFeedInfoReq() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetTerritoryFeedInfoReq();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  ScreenKit::send<msg::ExpeditionFeed>(e);
 }
-
-bool FeedControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void FeedControler::parseGetTerritoryFeedInfoRsp(const TerritoryClient::TGetExpeditionFeedRsp* rsp) {
   if (rsp) {

@@ -8,7 +8,7 @@
 
 namespace zelframe {
 
-class FeedControler : public Component, public CommunicationListener {
+class FeedControler : public KitComponent<Component> {
  public:
   static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
 
@@ -18,12 +18,10 @@ class FeedControler : public Component, public CommunicationListener {
   FeedControler& operator=(const FeedControler&) = delete;
 
   static void sendGetTerritoryFeedInfoReq();
-  bool execute(int msgId, void* msg) override;
   void parseGetTerritoryFeedInfoRsp(const TerritoryClient::TGetExpeditionFeedRsp* rsp);
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
@@ -31,12 +30,9 @@ PVPFeedRequest::PVPFeedRequest() {
 PVPFeedRequest::~PVPFeedRequest() = default;
 
 void PVPFeedRequest::sendGetPVPFeedInfoReq() {
-  WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetPVPFeedInfoReq();
-  const std::string url = friendServiceUrl();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
+  ScreenKit::sendHttp<msg::GetPvpFeedInfo>(e, friendServiceUrl(), this, ScreenKit::Wait::Show);
 }
 
 void PVPFeedRequest::handleMessage(void* reply) { m_replies.dispatch(reply); }

@@ -61,7 +61,7 @@ FightGaugeScene* startCampaignFight(StageModel* stage, Component* back) {
   gauge->show(game);
   MsgEncoder e;
   e.encodePVEFightMsg(stage->id);
-  if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  ScreenKit::send<msg::PveFight>(e);
   log(kFightLogTag, "campaign fight of stage %d asked (%d bytes)", stage->id, e.getLength());
   return gauge;
 }

@@ -429,7 +429,7 @@ bool FightResultScene::callBackRechallenge(ZelNode*, ZelNode*) {
   if (game) gauge->show(game);
   MsgEncoder e;
   e.encodePVEFightMsg(quest);
-  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  ScreenKit::send<msg::PveFight>(e);
   dispose();
   return true;
 }

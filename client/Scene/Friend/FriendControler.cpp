@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
@@ -40,17 +39,6 @@ void friendErrorToast(int code, const char* format) {
       serverErrorText(code, screenkit::gbk(screenkit::formatText(format, {code}, kFriendErrorMax))));
 }
 
-void sendFriendHttp(MsgEncoder& e, HttpCallback* callback) {
-  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (sys && e.getLength() > 0)
-    sys->sendHttpData(friendServiceUrl().c_str(), e.getBuffer(), e.getLength(), callback);
-}
-
-void sendFriendSocket(MsgEncoder& e) {
-  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 // A notice that carries no datum (those that do are posted typed).
 void notifyFriendModel(int id) {
   if (FriendModel* m = FriendModel::sharedModel()) notifyWithId(*m, id, nullptr, nullptr);
@@ -58,10 +46,13 @@ void notifyFriendModel(int id) {
 
 }  // namespace
 
-FriendControler::FriendControler(bool listen) : m_listen(listen) {
-  m_replies.on<msg::PvpBattle>(this, &FriendControler::parseFriendBattle);
-  m_replies.on<msg::PvpBattleInfo>(this, &FriendControler::parseFriendPlayerInfo);
-  m_replies.on<msg::GarrisonFriendCity>(this, &FriendControler::parseGarrisonFriendCityRsp);
+FriendControler::FriendControler(bool listen) : KitListener(m_kit), m_listen(listen) {
+  // One that takes no game replies leaves them to a friends page's own.
+  if (m_listen) {
+    m_kit.onReply<msg::PvpBattle>(this, &FriendControler::parseFriendBattle);
+    m_kit.onReply<msg::PvpBattleInfo>(this, &FriendControler::parseFriendPlayerInfo);
+    m_kit.onReply<msg::GarrisonFriendCity>(this, &FriendControler::parseGarrisonFriendCityRsp);
+  }
   m_httpReplies.on<msg::GetFriend>(this, &FriendControler::parseGetFriendRsp);
   m_httpReplies.on<msg::AddFriend>(this, &FriendControler::parseAddFriendRsp);
   m_httpReplies.on<msg::DeleteFriend>(this, &FriendControler::parseDeleteFriendRsp);
@@ -70,7 +61,6 @@ FriendControler::FriendControler(bool listen) : m_listen(listen) {
     WaitingAnimation::notifyDispose();
     screenkit::toast(kUnreadableReply);
   });
-  if (m_listen) m_kit.listenMessages(this);
   m_kit.listenHttp(this);
 }
 
@@ -81,29 +71,25 @@ FriendControler::~FriendControler() {
 void FriendControler::getFriendRequest() {
   MsgEncoder e;
   e.encodeGetFriendReq();
-  sendFriendHttp(e, this);
-  WaitingAnimation::notifyShow();
+  ScreenKit::sendHttp<msg::GetFriend>(e, friendServiceUrl(), this, ScreenKit::Wait::Show);
 }
 
 void FriendControler::addFriendRequest(const char* gbkName) {
   MsgEncoder e;
   e.encodeAddFriendReq(gbkName);
-  sendFriendHttp(e, this);
-  WaitingAnimation::notifyShow();
+  ScreenKit::sendHttp<msg::AddFriend>(e, friendServiceUrl(), this, ScreenKit::Wait::Show);
 }
 
 void FriendControler::deleteFriendRequest(uint32_t uin) {
   MsgEncoder e;
   e.encodeDeleteFriendReq(uin);
-  sendFriendHttp(e, this);
-  WaitingAnimation::notifyShow();
+  ScreenKit::sendHttp<msg::DeleteFriend>(e, friendServiceUrl(), this, ScreenKit::Wait::Show);
 }
 
 void FriendControler::requestFriendGroupInfo(uint32_t uin) {
   MsgEncoder e;
   e.encodePVPPlayerInfoReq(uin, kFriendRequestType);
-  sendFriendSocket(e);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::PvpBattleInfo>(e, ScreenKit::Wait::Show);
 }
 
 void FriendControler::requestFightWithFriend(std::string gbkName, uint32_t uin, int type) {
@@ -112,15 +98,14 @@ void FriendControler::requestFightWithFriend(std::string gbkName, uint32_t uin, 
   FriendData& d = DataCenter::sharedDataCenter()->friendDataSource.getData();
   d.fightFriendName = gbkName;
   d.fightFriendUin = uin;
-  sendFriendSocket(e);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::PvpBattle>(e, ScreenKit::Wait::Show);
 }
 
 void FriendControler::sendGarrisonFriendCityReq(uint32_t uin) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGarrisonReq(uin);
-  sendFriendSocket(e);
+  ScreenKit::send<msg::GarrisonFriendCity>(e);
 }
 
 void FriendControler::handleMessage(void* reply) { m_httpReplies.dispatch(reply); }
@@ -159,8 +144,6 @@ void FriendControler::parseDeleteFriendRsp(const V::TDelFriendRsp& rsp) {
     DataCenter::sharedDataCenter()->friendDataSource.removeData(rsp.iFriendUin, true);
   WaitingAnimation::notifyDispose();
 }
-
-bool FriendControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool FriendControler::parseFriendBattle(const gs::TPVPBattleRsp* rsp) {
   WaitingAnimation::notifyDispose();

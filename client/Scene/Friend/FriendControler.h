@@ -17,7 +17,7 @@
 
 namespace zelframe {
 
-class FriendControler : public ZelNode, public HttpCallback, public CommunicationListener {
+class FriendControler : public ZelNode, public HttpCallback, public KitListener {
  public:
   // The friends service's result codes.
   static constexpr int VK_FRIEND_RET_SUCC = 0;
@@ -48,7 +48,6 @@ class FriendControler : public ZelNode, public HttpCallback, public Communicatio
   void sendGarrisonFriendCityReq(uint32_t uin);
 
   void handleMessage(void* reply) override;
-  bool execute(int msgId, void* msg) override;
 
   void parseGetFriendRsp(const VKFriendBean::TGetFriendRsp& rsp);
   void parseAddFriendRsp(const VKFriendBean::TAddFriendRsp& rsp);
@@ -63,7 +62,6 @@ class FriendControler : public ZelNode, public HttpCallback, public Communicatio
   bool m_listen;
 
  private:
-  msg::Replies m_replies;
   msg::HttpReplies m_httpReplies;
 };
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -24,12 +23,6 @@ namespace gs = GameSvrClientProto;
 
 const char* const kGiftBagUnknownError = "服务器返回未知错误码 = %d";
 
-void sendGiftBagMsg(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
-
 void giftBagErrorToast(int code) {
   const std::string fallback =
       screenkit::gbk(screenkit::formatText(kGiftBagUnknownError, {code}, GiftBagController::kErrorTextMax));
@@ -43,10 +36,9 @@ GiftBagDataSource<GiftBagData>* giftBagSource() {
 
 }  // namespace
 
-GiftBagController::GiftBagController() {
-  m_replies.on<msg::GiftPacksGetReward>(this, &GiftBagController::handleGiftBagGet);
-  m_replies.on<msg::GiftPacksShow>(this, &GiftBagController::handleGiftBagInfo);
-  m_kit.listenMessages(this);
+GiftBagController::GiftBagController() : KitListener(m_kit) {
+  m_kit.onReply<msg::GiftPacksGetReward>(this, &GiftBagController::handleGiftBagGet);
+  m_kit.onReply<msg::GiftPacksShow>(this, &GiftBagController::handleGiftBagInfo);
   m_kit.listenReconnection(this);
   sendGiftBagInfoReq();
 }
@@ -61,13 +53,13 @@ GiftBagController* GiftBagController::shared() {
 void GiftBagController::sendGiftBagInfoReq() {
   MsgEncoder e;
   e.encodeGiftBagInfoReq();
-  sendGiftBagMsg(e);
+  ScreenKit::send<msg::GiftPacksShow>(e, ScreenKit::Wait::Show);
 }
 
 void GiftBagController::sendGiftBagGetReq(GameEnum::E_GIFT_PACKS_TYPE series, int key) {
   MsgEncoder e;
   e.encodeGiftBagGetReq(series, key);
-  sendGiftBagMsg(e);
+  ScreenKit::send<msg::GiftPacksGetReward>(e, ScreenKit::Wait::Show);
 }
 
 void GiftBagController::checkIfReSendGiftBagReq() {
@@ -77,8 +69,6 @@ void GiftBagController::checkIfReSendGiftBagReq() {
   m_resendPending = false;
   m_infoReceived = false;
 }
-
-bool GiftBagController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void GiftBagController::handleGiftBagInfo(const gs::TGiftPacksShowMsgRsp* msg) {
   WaitingAnimation::notifyDispose();

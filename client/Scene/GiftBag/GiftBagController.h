@@ -17,7 +17,7 @@ struct TGiftPacksGetRewardRsp;
 namespace zelframe {
 
 class GiftBagController : public ZelNode,
-                          public CommunicationListener,
+                          public KitListener,
                           public ReconnectionListener,
                           public GiftBagControl {
  public:
@@ -39,7 +39,6 @@ class GiftBagController : public ZelNode,
   void setShowErrorInfo(bool on) { m_showErrors = on; }
   bool showsErrorInfo() const { return m_showErrors; }
 
-  bool execute(int msgId, void* msg) override;
   void handleGiftBagInfo(const GameSvrClientProto::TGiftPacksShowMsgRsp* msg);
   void handleGiftBagGet(const GameSvrClientProto::TGiftPacksGetRewardRsp* msg);
 
@@ -53,7 +52,6 @@ class GiftBagController : public ZelNode,
   bool m_resendPending = false;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

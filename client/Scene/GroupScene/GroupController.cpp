@@ -4,7 +4,6 @@
 #include <map>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -24,18 +23,11 @@ namespace {
 namespace gs = GameSvrClientProto;
 const char* const kUpgradedSound = "Effect/zhuangbeishengji.ogg";
 
-void sendGroupRequest(MsgEncoder& e) {
-  WaitingAnimation::notifyShow();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 }  // namespace
 
-GroupController::GroupController(GroupControllerScreen* scene) : m_scene(scene) {
-  m_replies.on<msg::EquipUpgrade>(this, &GroupController::parseEquipUpLevelRep);
-  m_replies.on<msg::UpdateBattle>(this, &GroupController::parseUpdateBattle);
-  m_kit.listenMessages(this);
+GroupController::GroupController(GroupControllerScreen* scene) : KitListener(m_kit), m_scene(scene) {
+  m_kit.onReply<msg::EquipUpgrade>(this, &GroupController::parseEquipUpLevelRep);
+  m_kit.onReply<msg::UpdateBattle>(this, &GroupController::parseUpdateBattle);
 }
 
 GroupController::~GroupController() {}
@@ -43,7 +35,7 @@ GroupController::~GroupController() {}
 void GroupController::sendUpdateBattle(std::vector<gs::TUserBattle>& entries) {
   MsgEncoder e;
   e.encodeUpdateBattle(entries);
-  sendGroupRequest(e);
+  ScreenKit::send<msg::UpdateBattle>(e, ScreenKit::Wait::Show);
 }
 
 void GroupController::sendEquipUpLevelReq() {
@@ -55,10 +47,8 @@ void GroupController::sendEquipUpLevelReq() {
   }
   MsgEncoder e;
   e.encodeEquipUpLevelMsg(levels);
-  sendGroupRequest(e);
+  ScreenKit::send<msg::EquipUpgrade>(e, ScreenKit::Wait::Show);
 }
-
-bool GroupController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void GroupController::parseUpdateBattle(const gs::TUpdateBattleRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -25,7 +25,7 @@ class GroupControllerScreen {
   ~GroupControllerScreen() = default;
 };
 
-class GroupController : public CommunicationListener {
+class GroupController : public KitListener {
  public:
   // Every worn piece is asked as far as it can go.
   static constexpr int kUpLevelAsMuchAsPossible = 9999;
@@ -38,7 +38,6 @@ class GroupController : public CommunicationListener {
   void sendUpdateBattle(std::vector<GameSvrClientProto::TUserBattle>& entries);
   void sendEquipUpLevelReq();
 
-  bool execute(int msgId, void* msg) override;
   void parseUpdateBattle(const GameSvrClientProto::TUpdateBattleRsp* rsp);
   void parseEquipUpLevelRep(const GameSvrClientProto::TEquipUpLevelRsp* rsp);
 
@@ -47,7 +46,6 @@ class GroupController : public CommunicationListener {
   GroupControllerScreen* m_scene;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -3,7 +3,6 @@
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -24,12 +23,6 @@ const char* const kChartFailed = "英雄谱信息失败";
 const char* const kEvolvedSound = "Effect/yingxiongjinjie.ogg";
 const char* const kRecruitedSound = "Effect/zhaohun.ogg";
 
-void send(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
-
 // False (after the toast) for a failed reply.
 bool succeeded(int result, const char* ownText) {
   if (result == 0) return true;
@@ -39,11 +32,10 @@ bool succeeded(int result, const char* ownText) {
 
 }  // namespace
 
-HerosController::HerosController() {
-  m_replies.on<msg::GeneralChart>(this, &HerosController::parseHeroChartRsp);
-  m_replies.on<msg::HeroRecruit>(this, &HerosController::parseSoulRecruitRsp);
-  m_replies.on<msg::HeroEvolution>(this, &HerosController::parseHeroEvolutionRsp);
-  m_kit.listenMessages(this);
+HerosController::HerosController() : KitListener(m_kit) {
+  m_kit.onReply<msg::GeneralChart>(this, &HerosController::parseHeroChartRsp);
+  m_kit.onReply<msg::HeroRecruit>(this, &HerosController::parseSoulRecruitRsp);
+  m_kit.onReply<msg::HeroEvolution>(this, &HerosController::parseHeroEvolutionRsp);
 }
 
 HerosController::~HerosController() {}
@@ -53,22 +45,20 @@ void HerosController::onChart(ChartHandler handler) { m_chart = std::move(handle
 void HerosController::sendHeroEvolutionReq(int gHeroID, std::vector<int> materialIds) {
   MsgEncoder e;
   e.encodeHeroEvolve(gHeroID, materialIds);
-  send(e);
+  ScreenKit::send<msg::HeroEvolution>(e, ScreenKit::Wait::Show);
 }
 
 void HerosController::sendSoulRecruitReq(int soulID) {
   MsgEncoder e;
   e.encodeSoulRecruit(soulID);
-  send(e);
+  ScreenKit::send<msg::HeroRecruit>(e, ScreenKit::Wait::Show);
 }
 
 void HerosController::sendHeroChartReq() {
   MsgEncoder e;
   e.encodeHeroChartReq();
-  send(e);
+  ScreenKit::send<msg::GeneralChart>(e, ScreenKit::Wait::Show);
 }
-
-bool HerosController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void HerosController::parseHeroEvolutionRsp(const gs::THeroEvolutionRsp* rsp) {
   if (rsp && succeeded(rsp->iReturn, kEvolutionFailed)) {

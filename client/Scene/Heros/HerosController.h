@@ -12,7 +12,7 @@
 
 namespace zelframe {
 
-class HerosController : public CommunicationListener {
+class HerosController : public KitListener {
  public:
   // Where a successful chart reply goes (read only, during the call).
   using ChartHandler = std::function<void(const GameSvrClientProto::TGetGeneralChartRsp& chart)>;
@@ -29,7 +29,6 @@ class HerosController : public CommunicationListener {
   static void sendSoulRecruitReq(int soulID);
   static void sendHeroChartReq();
 
-  bool execute(int msgId, void* msg) override;
   void parseHeroEvolutionRsp(const GameSvrClientProto::THeroEvolutionRsp* rsp);
   void parseSoulRecruitRsp(const GameSvrClientProto::THeroRecruitRsp* rsp);
   void parseHeroChartRsp(const GameSvrClientProto::TGetGeneralChartRsp* rsp);
@@ -39,7 +38,6 @@ class HerosController : public CommunicationListener {
   ChartHandler m_chart;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

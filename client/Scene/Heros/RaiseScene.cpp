@@ -10,7 +10,6 @@
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -88,8 +87,8 @@ CSprite* copySpriteOf(CProject* project, int id) {
 using namespace herotraining;
 using heroitem::kHerosPackage;
 
-RaiseScene::RaiseScene(THeroParam* hero) : m_characters(m_kit.loadPackage(kCharacterPackage)) {
-  m_replies.on<msg::GeneralTrain>(this, &RaiseScene::onTrained);
+RaiseScene::RaiseScene(THeroParam* hero)
+    : KitComponent(m_kit), m_characters(m_kit.loadPackage(kCharacterPackage)) {
   setProject(m_kit.loadPackage(kHerosPackage));
   loadMapScene(kRaiseScene);
   setHasPlayerInfo(false);
@@ -101,7 +100,7 @@ RaiseScene::RaiseScene(THeroParam* hero) : m_characters(m_kit.loadPackage(kChara
     return dc ? &dc->itemsDataSource : nullptr;
   });
   m_kit.observeModel<MainModel>(this);
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::GeneralTrain>(this, &RaiseScene::onTrained);
   m_kit.listenReconnection(this);
 }
 
@@ -326,12 +325,8 @@ bool RaiseScene::cancelSelItemAction(ZelNode*, ZelNode*) {
 void RaiseScene::sendTrainReq(int heroId, int kind, int count) {
   MsgEncoder e;
   e.encodeTrain(heroId, kind, count);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::GeneralTrain>(e, ScreenKit::Wait::Show);
 }
-
-bool RaiseScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool RaiseScene::onTrained(const GameSvrClientProto::TGeneralTrainedRsp* rsp) {
   if (!rsp) {

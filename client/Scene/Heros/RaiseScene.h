@@ -38,10 +38,7 @@ class HeroCardIcon;
 class StringItem;
 class StudioWindow;
 
-class RaiseScene : public SceneBase,
-                   public CommunicationListener,
-                   public Observer,
-                   public ReconnectionListener {
+class RaiseScene : public KitComponent<SceneBase>, public Observer, public ReconnectionListener {
  public:
   static constexpr int kRaiseScene = 6;
   enum Element {
@@ -86,7 +83,6 @@ class RaiseScene : public SceneBase,
   bool cancelSelItemAction(ZelNode* sender, ZelNode* other);
   void tabSwitchItemAction(Component* sender, void* position);
 
-  bool execute(int msgId, void* msg) override;
   void updateSelf(void* param) override;
   void replayStart() override {}
   void replaySuccess() override;
@@ -131,7 +127,6 @@ class RaiseScene : public SceneBase,
 
  private:
   bool onTrained(const GameSvrClientProto::TGeneralTrainedRsp* rsp);
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -11,7 +11,6 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -79,14 +78,16 @@ using namespace herotransfer;
 using heroitem::kHerosPackage;
 
 TransitionScene::TransitionScene()
-    : m_heros(m_kit.loadPackage(kHerosPackage)), m_characters(m_kit.loadPackage(kCharacterPackage)) {
-  m_replies.on<msg::Teach>(this, &TransitionScene::onTaught);
+
+    : KitComponent(m_kit),
+      m_heros(m_kit.loadPackage(kHerosPackage)),
+      m_characters(m_kit.loadPackage(kCharacterPackage)) {
   setProject(m_heros);
   loadMapScene(kTransitionScene);
   setHasPlayerInfo(false);
   sethasFuncBar(false);
   init();
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::Teach>(this, &TransitionScene::onTaught);
   m_kit.observeModel<ItemsModel>(this);
   m_kit.listenReconnection(this);
 }
@@ -383,12 +384,8 @@ bool TransitionScene::cancelSelItemAction(ZelNode*, ZelNode*) {
 void TransitionScene::sendTeachReq(int teacher, int heir, E_TEACH_TYPE type) {
   MsgEncoder e;
   e.encodeTeach(teacher, heir, type);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::Teach>(e, ScreenKit::Wait::Show);
 }
-
-bool TransitionScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool TransitionScene::onTaught(const gs::TGeneralTeachRsp* rsp) {
   if (!rsp) {

@@ -31,10 +31,7 @@ class HeroIcon;
 class StringItem;
 struct THeroParam;
 
-class TransitionScene : public SceneBase,
-                        public CommunicationListener,
-                        public Observer,
-                        public ReconnectionListener {
+class TransitionScene : public KitComponent<SceneBase>, public Observer, public ReconnectionListener {
  public:
   static constexpr int kTransitionScene = 5;
   enum Element {
@@ -61,7 +58,6 @@ class TransitionScene : public SceneBase,
   TransitionScene& operator=(const TransitionScene&) = delete;
 
   void init();
-  bool execute(int msgId, void* msg) override;
   void updateSelf(void* param) override;
   void replayStart() override {}
   void replaySuccess() override;
@@ -143,7 +139,6 @@ class TransitionScene : public SceneBase,
 
  private:
   bool onTaught(const GameSvrClientProto::TGeneralTeachRsp* rsp);
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

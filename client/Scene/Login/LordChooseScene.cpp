@@ -9,7 +9,6 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -204,8 +203,7 @@ bool LordChooseScene::okActionCallback(ZelNode*, ZelNode*) {
 void LordChooseScene::sendCustomHeroInitMsg(int iconId, int sex, std::string name) {
   MsgEncoder e;
   e.encodeCustomHeroInitReq(iconId, sex, name);
-  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  ScreenKit::send<msg::LordCreation>(e);
 }
 
 }  // namespace zelframe

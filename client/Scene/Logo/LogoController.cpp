@@ -112,9 +112,7 @@ std::string lowerCase(std::string s) {
 
 }  // namespace
 
-LogoController::LogoController() {
-  m_replies.on<msg::ConfigFile>(this, &LogoController::parseGetCfgFile);
-  m_replies.on<msg::ZoneList>(this, &LogoController::parseGetZoneInfo);
+LogoController::LogoController() : KitListener(m_kit) {
   TicketsProtocol::getInstance()->getLoginInfo().loadTicketsInfo();
   m_kit.schedule(this, &LogoController::splashCallback, kLogoMinSeconds, 0, 0);
   m_kit.schedule(this, &LogoController::dnsSendCallback, kNetworkPollSeconds);
@@ -297,7 +295,9 @@ bool LogoController::httpUrlTrackCallBack(void* address) {
   }
   if (CommunicationMgr* c = comm()) c->setServerAddress(a);
   m_kit.unschedule(this, &LogoController::dnsTimeoutCallback);
-  m_kit.listenMessages(this);
+  // Replies are taken from the lookup on, not before (a second lookup holds nothing more).
+  m_kit.onReply<msg::ConfigFile>(this, &LogoController::parseGetCfgFile);
+  m_kit.onReply<msg::ZoneList>(this, &LogoController::parseGetZoneInfo);
   sendZoneRequest();
   return true;
 }
@@ -451,8 +451,6 @@ void LogoController::parseGetCfgFile(const DirSvrClientProto::TGetCfgFileRsp* re
   m_cfgChecked = true;
   finish();
 }
-
-bool LogoController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LogoController::onResUpgradeFinised() {
   g_isLogoComplete = true;

@@ -49,7 +49,7 @@ extern const char* const kCfgFileFailedText;
 extern const char* const kCfgParseFailedText;
 extern const char* const kStorageFailedText;
 
-class LogoController : public ZelNode, public AsyncLoader, public CommunicationListener {
+class LogoController : public ZelNode, public AsyncLoader, public KitListener {
  public:
   // How the controller reports; texts are GBK.
   class ControllerListener {
@@ -93,7 +93,6 @@ class LogoController : public ZelNode, public AsyncLoader, public CommunicationL
   void cfgFileTimeoutCallback(float dt);
   void parseGetCfgFile(const DirSvrClientProto::TGetCfgFileRsp* reply);
 
-  bool execute(int msgId, void* msg) override;
   void onResUpgradeFinised();
 
   void asyncLoading(void* data) override;
@@ -126,7 +125,6 @@ class LogoController : public ZelNode, public AsyncLoader, public CommunicationL
   ControllerListener* m_listener = nullptr;
 
  private:
-  msg::Replies m_replies;
 };
 
 // The platform's answer to the first-run copy (request 1).

@@ -12,7 +12,6 @@
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -43,10 +42,9 @@ const float kHeavenToastSeconds = 1.0f;
 
 constexpr int HeavenController::kIconNodes[6];
 
-HeavenController::HeavenController(HeavenScene* scene) : m_scene(scene) {
-  m_replies.on<msg::Offering>(this, &HeavenController::handleHeaven);
+HeavenController::HeavenController(HeavenScene* scene) : KitComponent(m_kit), m_scene(scene) {
   m_lord = m_kit.loadPackage(kLordPackage);
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::Offering>(this, &HeavenController::handleHeaven);
 }
 
 HeavenController::~HeavenController() {
@@ -68,12 +66,8 @@ void HeavenController::requestHeaven(std::vector<int>& ids) {
   }
   MsgEncoder e;
   e.encodeHeavenMsg(ids);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::Offering>(e, ScreenKit::Wait::Show);
 }
-
-bool HeavenController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void HeavenController::handleHeaven(const gs::TOfferingRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -16,7 +16,7 @@ class CProject;
 class HeavenScene;
 class StudioDialog;
 
-class HeavenController : public Component, public CommunicationListener {
+class HeavenController : public KitComponent<Component> {
  public:
   static constexpr const char* kLordPackage = "Lord.pakx";
   static constexpr int kAnimationCombiner = 8;
@@ -31,7 +31,6 @@ class HeavenController : public Component, public CommunicationListener {
   HeavenController& operator=(const HeavenController&) = delete;
 
   void requestHeaven(std::vector<int>& ids);
-  bool execute(int msgId, void* msg) override;
   void handleHeaven(const GameSvrClientProto::TOfferingRsp* rsp);
   void onHeavenAnimationBegin(float dt);
   void onHeavenAnimationEnd();
@@ -54,7 +53,6 @@ class HeavenController : public Component, public CommunicationListener {
   std::vector<TShopParaDetail> m_rewards;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

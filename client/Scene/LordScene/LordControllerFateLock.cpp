@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -43,9 +42,9 @@ TLordParam* fateLord() {
 
 }  // namespace
 
-LordControllerFateLock::LordControllerFateLock(LordFateLockScene* dialog) : m_dialog(dialog) {
-  m_replies.on<msg::OperateFate>(this, &LordControllerFateLock::handleFateLockRsp);
-  m_kit.listenMessages(this);
+LordControllerFateLock::LordControllerFateLock(LordFateLockScene* dialog)
+    : KitComponent(m_kit), m_dialog(dialog) {
+  m_kit.onReply<msg::OperateFate>(this, &LordControllerFateLock::handleFateLockRsp);
 }
 
 LordControllerFateLock::~LordControllerFateLock() {}
@@ -75,12 +74,8 @@ void LordControllerFateLock::requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op
   m_operation = op;
   MsgEncoder e;
   e.encodeFateLockMsg(op, fateId);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::OperateFate>(e, ScreenKit::Wait::Show);
 }
-
-bool LordControllerFateLock::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LordControllerFateLock::handleFateLockRsp(const gs::TOperateFateRsp* rsp) {
   WaitingAnimation::notifyDispose();

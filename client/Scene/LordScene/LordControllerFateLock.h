@@ -12,7 +12,7 @@ namespace zelframe {
 
 class LordFateLockScene;
 
-class LordControllerFateLock : public Component, public CommunicationListener {
+class LordControllerFateLock : public KitComponent<Component> {
  public:
   static constexpr int kFateLockItem = 60621;
   static constexpr int kCapVariable = 37, kDefaultCap = 3;
@@ -25,7 +25,6 @@ class LordControllerFateLock : public Component, public CommunicationListener {
   // Refused on the client (a toast, nothing sent) for a lock without an
   // item or past the cap; an unlock always goes.
   void requestFateLockReq(GameEnum::E_OPERATE_FATE_TYPE op, int fateId);
-  bool execute(int msgId, void* msg) override;
   void handleFateLockRsp(const GameSvrClientProto::TOperateFateRsp* rsp);
 
   // Global 37, 3 when its row is missing or is no number.
@@ -38,7 +37,6 @@ class LordControllerFateLock : public Component, public CommunicationListener {
   int m_operation = -1;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -7,7 +7,6 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -53,15 +52,14 @@ std::string washText(CProject* p, int table, int row) {
 }  // namespace
 
 LordControllerInfo::LordControllerInfo(CProject* lordPackage, Component* parent)
-    : m_lord(lordPackage), m_parent(parent) {
-  m_replies.on<msg::WashProp>(this, &LordControllerInfo::handleWashing);
+    : KitComponent(m_kit), m_lord(lordPackage), m_parent(parent) {
   m_common = m_kit.loadPackage(kCommonPackage);
   m_timer = new RefreshTimer(kResetHour);
   m_kit.onRelease([this] {
     delete m_timer;
     m_timer = nullptr;
   });
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::WashProp>(this, &LordControllerInfo::handleWashing);
 }
 
 LordControllerInfo::~LordControllerInfo() { m_kit.releaseAll(); }
@@ -70,9 +68,7 @@ void LordControllerInfo::sendWash(gs::E_WASH_USEDTYPE type) {
   m_washType = type;
   MsgEncoder e;
   e.encodeWashMsg(type);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::WashProp>(e, ScreenKit::Wait::Show);
 }
 
 void LordControllerInfo::showTips(int row, int type, int price) {
@@ -153,8 +149,6 @@ bool LordControllerInfo::itemAction(Component* source, Component* dialog) {
   }
   return false;
 }
-
-bool LordControllerInfo::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LordControllerInfo::handleWashing(const gs::TWashPropRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -14,7 +14,7 @@ class CProject;
 class RefreshTimer;
 class StudioDialog;
 
-class LordControllerInfo : public Component, public CommunicationListener {
+class LordControllerInfo : public KitComponent<Component> {
  public:
   static constexpr const char* kCommonPackage = "CommonScene.pakx";
   static constexpr int kTextTable = 0;
@@ -33,7 +33,6 @@ class LordControllerInfo : public Component, public CommunicationListener {
 
   void requestWashing();
   bool itemAction(Component* source, Component* dialog) override;
-  bool execute(int msgId, void* msg) override;
   void handleWashing(const GameSvrClientProto::TWashPropRsp* rsp);
 
   GameSvrClientProto::E_WASH_USEDTYPE washType() const { return m_washType; }
@@ -52,7 +51,6 @@ class LordControllerInfo : public Component, public CommunicationListener {
   RefreshTimer* m_timer = nullptr;
   StudioDialog* m_dialog = nullptr;  // the last pay dialog shown, for the tests
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -24,18 +23,12 @@ const size_t kPositionErrorMax = 63;
 const int kPositionTokenInvalid = 78;
 const float kPositionToastSeconds = 1.0f;
 
-void sendPositionRequest(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
-
 }  // namespace
 
-LordControllerPosition::LordControllerPosition(LordScenePosition* screen) : m_screen(screen) {
-  m_replies.on<msg::OfficialPositions>(this, &LordControllerPosition::handlePositionInfo);
-  m_replies.on<msg::OfficialPositionDesignate>(this, &LordControllerPosition::handlePositionAssign);
-  m_kit.listenMessages(this);
+LordControllerPosition::LordControllerPosition(LordScenePosition* screen)
+    : KitListener(m_kit), m_screen(screen) {
+  m_kit.onReply<msg::OfficialPositions>(this, &LordControllerPosition::handlePositionInfo);
+  m_kit.onReply<msg::OfficialPositionDesignate>(this, &LordControllerPosition::handlePositionAssign);
 }
 
 LordControllerPosition::~LordControllerPosition() {}
@@ -43,16 +36,14 @@ LordControllerPosition::~LordControllerPosition() {}
 void LordControllerPosition::requestPositionInfo() {
   MsgEncoder e;
   e.encodeOfficialPositionShowMsgReq();
-  sendPositionRequest(e);
+  ScreenKit::send<msg::OfficialPositions>(e, ScreenKit::Wait::Show);
 }
 
 void LordControllerPosition::requestPositionAssign(int positionId, int heroId) {
   MsgEncoder e;
   e.encodeOfficialPositionDesignatedReq(positionId, heroId);
-  sendPositionRequest(e);
+  ScreenKit::send<msg::OfficialPositionDesignate>(e, ScreenKit::Wait::Show);
 }
-
-bool LordControllerPosition::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool LordControllerPosition::accepted(int result) {
   if (result == 0) return true;

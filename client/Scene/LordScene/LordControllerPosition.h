@@ -13,7 +13,7 @@ namespace zelframe {
 
 class LordScenePosition;
 
-class LordControllerPosition : public CommunicationListener {
+class LordControllerPosition : public KitListener {
  public:
   // The heroes' buff group of the official positions.
   static constexpr int kPositionBuffGroup = 1;
@@ -26,7 +26,6 @@ class LordControllerPosition : public CommunicationListener {
   void requestPositionInfo();
   // A hero id of -1 empties the position.
   void requestPositionAssign(int positionId, int heroId);
-  bool execute(int msgId, void* msg) override;
   void handlePositionInfo(const GameSvrClientProto::TOfficialPositionShowMsgRsp* rsp);
   void handlePositionAssign(const GameSvrClientProto::TOfficialPositionDesignatedRsp* rsp);
 
@@ -41,7 +40,6 @@ class LordControllerPosition : public CommunicationListener {
   ScreenKit m_kit;              // first: it goes last
   LordScenePosition* m_screen;  // kept, not used
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -4,7 +4,6 @@
 
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -66,9 +65,8 @@ std::vector<gs::TUserHeroSoul> soulsAfter(const std::vector<gs::TUserHeroSoul>& 
 }  // namespace lordskill
 
 LordControllerSkillUpgrade::LordControllerSkillUpgrade(LordSkillUpgradeOwner* page, CProject* lordPackage)
-    : m_page(page), m_lord(lordPackage) {
-  m_replies.on<msg::UpgradeLordSkill>(this, &LordControllerSkillUpgrade::handleUpdateSkill);
-  m_kit.listenMessages(this);
+    : KitComponent(m_kit), m_page(page), m_lord(lordPackage) {
+  m_kit.onReply<msg::UpgradeLordSkill>(this, &LordControllerSkillUpgrade::handleUpdateSkill);
 }
 
 LordControllerSkillUpgrade::~LordControllerSkillUpgrade() {}
@@ -82,12 +80,8 @@ void LordControllerSkillUpgrade::requestUpdateSkill(int key, std::vector<gs::TUs
   }
   MsgEncoder e;
   e.encodeUpgradeLordSkill(key, souls);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::UpgradeLordSkill>(e, ScreenKit::Wait::Show);
 }
-
-bool LordControllerSkillUpgrade::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LordControllerSkillUpgrade::handleUpdateSkill(const gs::TCustHeroSkillUpLevelRsp* rsp) {
   WaitingAnimation::notifyDispose();

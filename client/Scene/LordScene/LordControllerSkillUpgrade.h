@@ -40,7 +40,7 @@ class LordSkillUpgradeOwner {
   virtual void skillUpgraded(int key) = 0;
 };
 
-class LordControllerSkillUpgrade : public Component, public CommunicationListener {
+class LordControllerSkillUpgrade : public KitComponent<Component> {
  public:
   static constexpr int kTextTable = 1, kNoSoulsRow = 17;
 
@@ -52,7 +52,6 @@ class LordControllerSkillUpgrade : public Component, public CommunicationListene
 
   // No souls: a toast and nothing sent.
   void requestUpdateSkill(int key, std::vector<GameSvrClientProto::TUserHeroSoul>& souls);
-  bool execute(int msgId, void* msg) override;
   void handleUpdateSkill(const GameSvrClientProto::TCustHeroSkillUpLevelRsp* rsp);
 
  private:
@@ -61,7 +60,6 @@ class LordControllerSkillUpgrade : public Component, public CommunicationListene
   CProject* m_lord;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

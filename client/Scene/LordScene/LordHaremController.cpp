@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Harem.h"
 #include "client/Protocol/Messages.h"
@@ -26,12 +25,6 @@ const char* const kHaremCodeHead = "错误码：";
 const int kHaremTokenInvalid = 78;
 const int kHaremIngots = 1;
 const float kHaremToastSeconds = 1.0f;
-
-void haremSend(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
 
 // The reply when it carries a success; an empty one shows its text, an
 // error its code, and either closes the waiting animation.
@@ -68,11 +61,10 @@ void LordHaremController::mergeItemCounts(std::vector<GameSvrClientProto::TUserI
   }
 }
 
-LordHaremController::LordHaremController() {
-  m_replies.on<msg::GetHarems>(this, &LordHaremController::parseGetHaremInfoRsp);
-  m_replies.on<msg::ChangeHarem>(this, &LordHaremController::parsePickBeautyRsp);
-  m_replies.on<msg::PresentJewelry>(this, &LordHaremController::parsePresentJewelryRsp);
-  m_kit.listenMessages(this);
+LordHaremController::LordHaremController() : KitComponent(m_kit) {
+  m_kit.onReply<msg::GetHarems>(this, &LordHaremController::parseGetHaremInfoRsp);
+  m_kit.onReply<msg::ChangeHarem>(this, &LordHaremController::parsePickBeautyRsp);
+  m_kit.onReply<msg::PresentJewelry>(this, &LordHaremController::parsePresentJewelryRsp);
 }
 
 LordHaremController::~LordHaremController() {}
@@ -96,7 +88,7 @@ void LordHaremController::onRspError(int code) {
 void LordHaremController::sendGetHaremInfoReq() {
   MsgEncoder e;
   e.encodeHaremReq();
-  haremSend(e);
+  ScreenKit::send<msg::GetHarems>(e, ScreenKit::Wait::Show);
 }
 
 void LordHaremController::sendPickBeautyReq(bool change) {
@@ -105,21 +97,19 @@ void LordHaremController::sendPickBeautyReq(bool change) {
     e.encodeChangeBeautyReq();
   else
     e.encodePickBeautyReq();
-  haremSend(e);
+  ScreenKit::send<msg::ChangeHarem>(e, ScreenKit::Wait::Show);
 }
 
 void LordHaremController::sendPresentJewelryReq(std::vector<GameSvrClientProto::TUserItemInfo>& items) {
   LordHaremModel* model = LordHaremModel::sharedModel();
   MsgEncoder e;
   e.encodePresentJewelryReq(model ? model->chosenBeautyId() : 0, items);
-  haremSend(e);
+  ScreenKit::send<msg::PresentJewelry>(e, ScreenKit::Wait::Show);
   if (items.empty() || !model) return;
   DBSearcher* db = DBSearcher::sharedInstance();
   const GameDBConfigProto::TItem* row = db ? db->searcheItem(items.front().iItemID) : nullptr;
   model->setWords(row && row->iQuality > kPlainQuality ? E_BEAUTY_WORDS_PRECIOUS_GIFT : E_BEAUTY_WORDS_GIFT);
 }
-
-bool LordHaremController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LordHaremController::parseGetHaremInfoRsp(const Harem::TGetHaremsRsp* msg) {
   auto* rsp = haremReply<Harem::TGetHaremsRsp>(msg, kHaremEmptyInfo, [this](int code) { onRspError(code); });

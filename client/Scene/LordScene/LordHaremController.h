@@ -13,7 +13,7 @@
 
 namespace zelframe {
 
-class LordHaremController : public Component, public CommunicationListener {
+class LordHaremController : public KitComponent<Component> {
  public:
   // Gifts of a quality above this are precious.
   static constexpr int kPlainQuality = 1;
@@ -26,7 +26,6 @@ class LordHaremController : public Component, public CommunicationListener {
   void sendGetHaremInfoReq();
   void sendPickBeautyReq(bool change);
   void sendPresentJewelryReq(std::vector<GameSvrClientProto::TUserItemInfo>& items);
-  bool execute(int msgId, void* msg) override;
   void onRspError(int code);
 
   void parseGetHaremInfoRsp(const Harem::TGetHaremsRsp* msg);
@@ -45,7 +44,6 @@ class LordHaremController : public Component, public CommunicationListener {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -8,7 +8,6 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -119,9 +118,8 @@ int skillInUse() {
 // ---- the controller of 18015 ------------------------------------------------
 
 LordControllerSkillInfo::LordControllerSkillInfo(LordSceneSkill* panel, LordSceneSkillInfo* dialog)
-    : m_panel(panel), m_dialog(dialog) {
-  m_replies.on<msg::SetLordSkill>(this, &LordControllerSkillInfo::handleLoadSkill);
-  m_kit.listenMessages(this);
+    : KitListener(m_kit), m_panel(panel), m_dialog(dialog) {
+  m_kit.onReply<msg::SetLordSkill>(this, &LordControllerSkillInfo::handleLoadSkill);
 }
 
 LordControllerSkillInfo::~LordControllerSkillInfo() {}
@@ -130,12 +128,8 @@ void LordControllerSkillInfo::requestLoadSkill(int key) {
   m_key = key;
   MsgEncoder e;
   e.encodeSetLordSkill(key);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::SetLordSkill>(e, ScreenKit::Wait::Show);
 }
-
-bool LordControllerSkillInfo::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void LordControllerSkillInfo::handleLoadSkill(const gs::TSetCustHeroSkillRsp* rsp) {
   WaitingAnimation::notifyDispose();

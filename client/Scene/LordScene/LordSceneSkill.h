@@ -46,7 +46,7 @@ int skillInUse();
 
 }  // namespace lordskill
 
-class LordControllerSkillInfo : public CommunicationListener {
+class LordControllerSkillInfo : public KitListener {
  public:
   LordControllerSkillInfo(LordSceneSkill* panel, LordSceneSkillInfo* dialog);
   ~LordControllerSkillInfo() override;
@@ -54,7 +54,6 @@ class LordControllerSkillInfo : public CommunicationListener {
   LordControllerSkillInfo& operator=(const LordControllerSkillInfo&) = delete;
 
   void requestLoadSkill(int key);
-  bool execute(int msgId, void* msg) override;
   void handleLoadSkill(const GameSvrClientProto::TSetCustHeroSkillRsp* rsp);
   void detachPanel() { m_panel = nullptr; }
 
@@ -65,7 +64,6 @@ class LordControllerSkillInfo : public CommunicationListener {
   int m_key = 1;
 
  private:
-  msg::Replies m_replies;
 };
 
 class LordSceneSkill : public StudioWindow {

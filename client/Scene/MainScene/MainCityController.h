@@ -7,19 +7,17 @@
 
 namespace zelframe {
 
-class MainCityController : public CommunicationListener {
+class MainCityController : public KitListener {
  public:
   MainCityController();
   ~MainCityController() override;
 
   static void sendGiftInboxListInfoReq();
-  bool execute(int id, void* msg) override;
   // Reply msg::GiftInboxList: a successful list replaces the inbox record.
   static void parseGiftInboxListInfoReq(const ShopSvrClientProto::TGiftInboxListInfoRsp* rsp);
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

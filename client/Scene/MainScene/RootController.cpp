@@ -73,8 +73,7 @@ void sendBuy(int goodsId, int buyType) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeBuyHiddenItem(goodsId, buyType);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+  ScreenKit::send<msg::CommonBuy>(e);
 }
 
 // A failed purchase: 78 ends the login, 71 only records that none is left
@@ -98,13 +97,12 @@ void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& r
 
 }  // namespace
 
-RootController::RootController() {
-  m_replies.on<msg::GoodsFullWarning>(this, &RootController::parseNotifyListLimit);
-  m_replies.on<msg::PvpNotice>(this, &RootController::parseNotifyPvp);
+RootController::RootController() : KitListener(m_kit) {
+  m_kit.onReply<msg::GoodsFullWarning>(this, &RootController::parseNotifyListLimit);
+  m_kit.onReply<msg::PvpNotice>(this, &RootController::parseNotifyPvp);
   m_httpReplies.on<msg::GetPvpFeedFlag>(
       [](const VKFriendBean::TGetPVPFeedFlagRsp& rsp) { parseGetPVPFeedFlagRsp(&rsp); });
   m_httpReplies.on<msg::CancelTopPvpFeedFlag>(this, &RootController::parseCancelTopPVPFeedFlagRsp);
-  m_kit.listenMessages(this);
   m_kit.listenHttp(this);
   // The common purchases come through the one router, by kind.
   CommonBuyRouter& buys = CommonBuyRouter::shared();
@@ -123,20 +121,14 @@ void RootController::requestBuyPvpCount(int goodsId) { sendBuy(goodsId, kBuyPvpT
 void RootController::sendGetPVPFeedFlagReq() {
   MsgEncoder e;
   e.encodeGetPVPFeedFlagReq();
-  std::string url = friendServiceUrl();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
+  ScreenKit::sendHttp<msg::GetPvpFeedFlag>(e, friendServiceUrl(), this);
 }
 
 void RootController::sendCancelTopPVPFeedFlagReq() {
   MsgEncoder e;
   e.encodeCancelTopPVPFeedFlagReq();
-  std::string url = friendServiceUrl();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), this);
+  ScreenKit::sendHttp<msg::CancelTopPvpFeedFlag>(e, friendServiceUrl(), this);
 }
-
-bool RootController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 namespace {
 

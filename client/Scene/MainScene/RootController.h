@@ -20,7 +20,7 @@ namespace zelframe {
 
 class CProject;
 
-class RootController : public CommunicationListener, public HttpCallback {
+class RootController : public KitListener, public HttpCallback {
  public:
   static constexpr int kBuyMilitary = 0;
   static constexpr int kBuyForage = 1;
@@ -46,7 +46,6 @@ class RootController : public CommunicationListener, public HttpCallback {
   void sendGetPVPFeedFlagReq();
   void sendCancelTopPVPFeedFlagReq();
 
-  bool execute(int msgId, void* msg) override;
   void handleMessage(void* reply) override;
   static void parseGetPVPFeedFlagRsp(const VKFriendBean::TGetPVPFeedFlagRsp* rsp);
 
@@ -62,7 +61,6 @@ class RootController : public CommunicationListener, public HttpCallback {
   CProject* m_commonScene = nullptr;
 
  private:
-  msg::Replies m_replies;
   msg::HttpReplies m_httpReplies;
 };
 

@@ -626,8 +626,7 @@ void RootScene::notifyRefresh() { sendTTwentyFourRefreshInfoReq(); }
 void RootScene::sendTTwentyFourRefreshInfoReq() {
   MsgEncoder e;
   e.encodeTTwentyFourRefreshInfoReq();
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+  ScreenKit::send<msg::TwentyFourRefresh>(e);
 }
 
 bool RootScene::execute(int msgId, void* msg) {

@@ -1,7 +1,6 @@
 #include "client/Scene/PVEScene/PVEController.h"
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
@@ -18,17 +17,11 @@ namespace pve {
 
 namespace gs = GameSvrClientProto;
 
-namespace {
-void sendFramed(MsgEncoder& e) {
-  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (sys && e.getLength() > 0) sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-}  // namespace
+namespace {}  // namespace
 
-PVEController::PVEController() : pveModel(new PVEModel()) {
-  m_replies.on<msg::PveFight>(this, &PVEController::parsePVEFightMsg);
-  m_replies.on<msg::PveProgress>(this, &PVEController::parsePVEProgressMsg);
-  m_kit.listenMessages(this);
+PVEController::PVEController() : KitListener(m_kit), pveModel(new PVEModel()) {
+  m_kit.onReply<msg::PveFight>(this, &PVEController::parsePVEFightMsg);
+  m_kit.onReply<msg::PveProgress>(this, &PVEController::parsePVEProgressMsg);
 }
 
 PVEController::~PVEController() { delete pveModel; }
@@ -46,16 +39,14 @@ void PVEController::sendPVEFightMsg(int stageId) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePVEFightMsg(stageId);
-  sendFramed(e);
+  ScreenKit::send<msg::PveFight>(e);
 }
 
 void PVEController::sendUpdatePVEMsg() {
   MsgEncoder e;
   e.encodePVEProgressMsg();
-  sendFramed(e);
+  ScreenKit::send<msg::PveProgress>(e);
 }
-
-bool PVEController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void PVEController::parsePVEProgressMsg(const gs::TPVEProgressRsp* rsp) {
   if (rsp && rsp->iReturn == RootController::kResultTokenInvalid) {

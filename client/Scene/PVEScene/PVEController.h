@@ -15,7 +15,7 @@ namespace pve {
 
 class PVEModel;
 
-class PVEController : public CommunicationListener {
+class PVEController : public KitListener {
  public:
   typedef void (Component::*NetMsgNotify)();
 
@@ -34,7 +34,6 @@ class PVEController : public CommunicationListener {
   // Without one: the callers show it.
   static void sendUpdatePVEMsg();
 
-  bool execute(int msgId, void* msg) override;
   void parsePVEProgressMsg(const GameSvrClientProto::TPVEProgressRsp* rsp);
   void parsePVEFightMsg(const GameSvrClientProto::TPVERsp* rsp);
 
@@ -45,7 +44,6 @@ class PVEController : public CommunicationListener {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace pve

@@ -5,7 +5,6 @@
 
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/util/zelLog.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -38,11 +37,6 @@ const int kTextColumn = 1;
 const int kTextPrestigeShort = 0;
 const int kTextExchanged = 2;
 
-void sendSocket(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
 
 // A login that is no longer valid goes to the login-expired handling like
@@ -69,15 +63,15 @@ LadderFriends::AddFriendRequest g_addFriend = nullptr;
 
 }  // namespace
 
-PVPControler::PVPControler(Role role) {
-  m_replies.on<msg::PvpRank>([this](const GameSvrClientProto::TGetPVPRankRsp* rsp) { parsePVPRank(rsp); });
-  m_replies.on<msg::PvpBattle>(this, &PVPControler::parsePVPBattle);
-  m_replies.on<msg::PvpBattleInfo>(this, &PVPControler::parsePVPPlayerInfo);
-  m_replies.on<msg::ReceivePvpReward>(
-      [this](const GameSvrClientProto::TReceivePVPRewardRsp* rsp) { parseReceivePvpReward(rsp); });
-  m_replies.on<msg::PvpPeriodReward>(
-      [this](const GameSvrClientProto::TPVPPeriodRewardRsp* rsp) { parsePVPPeriodReward(rsp); });
-  m_kit.listenMessages(this);
+PVPControler::PVPControler(Role role) : KitComponent(m_kit) {
+  m_kit.onReply<msg::PvpRank>(this,
+                              [this](const GameSvrClientProto::TGetPVPRankRsp* rsp) { parsePVPRank(rsp); });
+  m_kit.onReply<msg::PvpBattle>(this, &PVPControler::parsePVPBattle);
+  m_kit.onReply<msg::PvpBattleInfo>(this, &PVPControler::parsePVPPlayerInfo);
+  m_kit.onReply<msg::ReceivePvpReward>(
+      this, [this](const GameSvrClientProto::TReceivePVPRewardRsp* rsp) { parseReceivePvpReward(rsp); });
+  m_kit.onReply<msg::PvpPeriodReward>(
+      this, [this](const GameSvrClientProto::TPVPPeriodRewardRsp* rsp) { parsePVPPeriodReward(rsp); });
   if (role == kWithExchange)
     PurchaseRouter::shared().own(
         m_kit, E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX, "the ladder",
@@ -91,35 +85,35 @@ void PVPControler::requestPVPRank() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePVPRankReq();
-  sendSocket(e);
+  ScreenKit::send<msg::PvpRank>(e);
 }
 
 void PVPControler::requestPVPBattle(unsigned int uin, int matchType, int reqType) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePVPBattleReq(uin, matchType, reqType);
-  sendSocket(e);
+  ScreenKit::send<msg::PvpBattle>(e);
 }
 
 void PVPControler::requestPVPPlayerInfo(unsigned int uin, int n) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePVPPlayerInfoReq(uin, n);
-  sendSocket(e);
+  ScreenKit::send<msg::PvpBattleInfo>(e);
 }
 
 void PVPControler::requestPVPPeriodReward() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePVPPeriodRewardReq();
-  sendSocket(e);
+  ScreenKit::send<msg::PvpPeriodReward>(e);
 }
 
 void PVPControler::requestReceivePvpReward(gs::TMiniPVPPeriodReward reward) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeReceivePvpReward(reward);
-  sendSocket(e);
+  ScreenKit::send<msg::ReceivePvpReward>(e);
 }
 
 void PVPControler::requestExchangeGoods(const PVPGiftPara& goods) {
@@ -133,12 +127,10 @@ void PVPControler::requestExchangeGoods(const PVPGiftPara& goods) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeBuyShopGoods(goods.iMallID, goods.iNum, E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX);
-  sendSocket(e);
+  ScreenKit::send<msg::ShopGoodsBuy>(e);
 }
 
 void PVPControler::sendGetPVPFeedInfoReq() { m_feed.sendGetPVPFeedInfoReq(); }
-
-bool PVPControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool PVPControler::parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
   // The expired login is the purchase router's, handled once for every kind.

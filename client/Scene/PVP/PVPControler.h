@@ -17,7 +17,7 @@ namespace zelframe {
 
 struct PVPGiftPara;
 
-class PVPControler : public Component, public CommunicationListener {
+class PVPControler : public KitComponent<Component> {
  public:
   static const int PVP_BATTLE_REQ_TYPE_PVP = 0;
   // The prestige exchange's shop type on 18088.
@@ -45,8 +45,6 @@ class PVPControler : public Component, public CommunicationListener {
   void requestExchangeGoods(const PVPGiftPara& goods);
   void sendGetPVPFeedInfoReq();
 
-  bool execute(int msgId, void* msg) override;
-
   // The reply handlers; each returns whether it took the reply.
   bool parsePVPRank(const GameSvrClientProto::TGetPVPRankRsp* rsp);
   bool parsePVPBattle(const GameSvrClientProto::TPVPBattleRsp* rsp);
@@ -64,7 +62,6 @@ class PVPControler : public Component, public CommunicationListener {
   bool m_package = false;
 
  private:
-  msg::Replies m_replies;
 };
 
 // Adding a ladder opponent as friend: the friends' feature fills this in;

@@ -33,11 +33,6 @@ void hireErrorToast(int code, const char* fallback) {
     Toast::show(screenkit::gbk(fallback), 1.0f, 0.0f);
 }
 
-void sendHire(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 }  // namespace
 
 // ---- a kind's record --------------------------------------------------------
@@ -133,30 +128,24 @@ void HireModel::hireCheckSchedule(float) {
 
 // ---- the controller ---------------------------------------------------------
 
-HireController::HireController() {
-  m_replies.on<msg::ShopGainSageList>(this, &HireController::parseShopGainSageList);
-  m_replies.on<msg::ShopGainSageDo>(this, &HireController::parseShopGainSageDo);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->registerMsgListener(this);
+HireController::HireController() : KitListener(m_kit) {
+  m_kit.onReply<msg::ShopGainSageList>(this, &HireController::parseShopGainSageList);
+  m_kit.onReply<msg::ShopGainSageDo>(this, &HireController::parseShopGainSageDo);
 }
 
-HireController::~HireController() {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->unregisterMsgListener(this);
-}
-
-bool HireController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
+HireController::~HireController() = default;
 
 void HireController::requetShopGainSageList(int type, bool busy) {
   MsgEncoder e;
   e.encodeShopGainSageList(type);
-  sendHire(e);
+  ScreenKit::send<msg::ShopGainSageList>(e);
   if (busy) WaitingAnimation::notifyShow();
 }
 
 void HireController::requetShopGainSageDo(int mallId) {
   MsgEncoder e;
   e.encodeShopGainSageDo(mallId);
-  sendHire(e);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::ShopGainSageDo>(e, ScreenKit::Wait::Show);
 }
 
 void HireController::parseShopGainSageList(const ShopSvrClientProto::TShopGainSageListRsp* rsp) {

@@ -12,6 +12,7 @@
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Scene/ModelManager/Model.h"
+#include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
@@ -63,7 +64,7 @@ class HireModel final : public Model {
   std::vector<HireParam> m_list;
 };
 
-class HireController : public CommunicationListener {
+class HireController : public KitListener {
  public:
   static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
   using NetMsgNotify = std::function<void(std::vector<GameSvrClientProto::TGameHeroInfo>&,
@@ -74,7 +75,6 @@ class HireController : public CommunicationListener {
   HireController(const HireController&) = delete;
   HireController& operator=(const HireController&) = delete;
 
-  bool execute(int msgId, void* msg) override;
   static void requetShopGainSageList(int type, bool busy);
   static void requetShopGainSageDo(int mallId);
   void setNetMsgNotify(NetMsgNotify notify) { m_notify = std::move(notify); }
@@ -83,8 +83,8 @@ class HireController : public CommunicationListener {
   void parseShopGainSageDo(const ShopSvrClientProto::TShopGainSageDoRsp* rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   NetMsgNotify m_notify;
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

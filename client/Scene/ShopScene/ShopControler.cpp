@@ -8,7 +8,6 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "ZEL_Platform/platform/zelTime.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
@@ -54,12 +53,6 @@ const int kAllGoods = -1;
 ShopControler::GiftPackOpener& giftPackOpener() {
   static ShopControler::GiftPackOpener opener;
   return opener;
-}
-
-void sendSocket(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
 }
 
 void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
@@ -156,10 +149,9 @@ void ShopControler::setGiftPackOpener(const GiftPackOpener& opener) { giftPackOp
 
 ShopControler::GiftPackOpener ShopControler::currentGiftPackOpener() { return giftPackOpener(); }
 
-ShopControler::ShopControler() {
-  m_replies.on<msg::ShopGoodsList>(this, &ShopControler::parseShopGoodsInfo);
-  m_replies.on<msg::ShopGoodsDetail>(this, &ShopControler::parseGoodsDetailInfo);
-  m_kit.listenMessages(this);
+ShopControler::ShopControler() : KitComponent(m_kit) {
+  m_kit.onReply<msg::ShopGoodsList>(this, &ShopControler::parseShopGoodsInfo);
+  m_kit.onReply<msg::ShopGoodsDetail>(this, &ShopControler::parseGoodsDetailInfo);
   // The purchases come through the one router, by kind.
   for (int kind : {kBuyGoods, kBuyVipGift})
     PurchaseRouter::shared().own(
@@ -173,8 +165,6 @@ ShopControler::~ShopControler() {
   if (m_package) ResManager::sharedInstance()->releaseRes(kShopPackage);
 }
 
-bool ShopControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
-
 bool ShopControler::isListAwaited() const {
   return m_listAskedAt != 0 && zelGetCurTime() - m_listAskedAt < kListReplyWaitMs;
 }
@@ -186,7 +176,7 @@ void ShopControler::requestShopGoodsInfo() {
   m_listAskedAt = std::max<uint64_t>(zelGetCurTime(), 1);
   MsgEncoder e;
   e.encodeShopGoodsList(kAllGoods);
-  sendSocket(e);
+  ScreenKit::send<msg::ShopGoodsList>(e, ScreenKit::Wait::Show);
 }
 
 void ShopControler::requestBuyShopGoods(int mallId, int count) {
@@ -214,7 +204,7 @@ void ShopControler::requestBuyShopGoodsVIP(int mallId, int count) {
   }
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kBuyVipGift);
-  sendSocket(e);
+  ScreenKit::send<msg::ShopGoodsBuy>(e, ScreenKit::Wait::Show);
 }
 
 void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
@@ -254,7 +244,7 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
   promisePurchase(info, price, count);
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kBuyGoods);
-  sendSocket(e);
+  ScreenKit::send<msg::ShopGoodsBuy>(e, ScreenKit::Wait::Show);
 }
 
 void ShopControler::requestGoodsDetailInfo(int mallId) {
@@ -276,7 +266,7 @@ void ShopControler::requestGoodsDetailInfoVIP(int mallId) {
   if (gift->shopItemsDetailInfo.empty()) {
     MsgEncoder e;
     e.encodeShopGoodsDetail(mallId);
-    sendSocket(e);
+    ScreenKit::send<msg::ShopGoodsDetail>(e, ScreenKit::Wait::Show);
     return;
   }
   notifyShop<VipContents>(gift);
@@ -293,7 +283,7 @@ void ShopControler::requestGoodsDetailInfoItem(int mallId) {
   if (good->shopItemsDetailInfo.empty()) {
     MsgEncoder e;
     e.encodeShopGoodsDetail(mallId);
-    sendSocket(e);
+    ScreenKit::send<msg::ShopGoodsDetail>(e, ScreenKit::Wait::Show);
     return;
   }
   openGiftPack(*good);

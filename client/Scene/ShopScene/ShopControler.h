@@ -23,7 +23,7 @@ struct IngotsShortage {
   int price = 0;
 };
 
-class ShopControler : public Component, public CommunicationListener {
+class ShopControler : public KitComponent<Component> {
  public:
   // The shop data source's notices that carry a datum (the shop model
   // passes them on): a VIP gift whose contents arrived, a VIP gift bought,
@@ -62,8 +62,6 @@ class ShopControler : public Component, public CommunicationListener {
   ShopControler(const ShopControler&) = delete;
   ShopControler& operator=(const ShopControler&) = delete;
 
-  bool execute(int msgId, void* msg) override;
-
   void requestShopGoodsInfo();
   void requestBuyShopGoods(int mallId, int count);
   void requestBuyShopGoodsVIP(int mallId, int count);
@@ -91,7 +89,6 @@ class ShopControler : public Component, public CommunicationListener {
   bool m_package = false;
   uint64_t m_listAskedAt = 0;  // 0: no goods list awaited
   GiftDialogs m_dialogs;
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

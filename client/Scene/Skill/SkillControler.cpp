@@ -5,7 +5,6 @@
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -25,9 +24,8 @@ const size_t kErrorTextMax = 63;
 const char* const kSkillEvolvedSound = "Effect/yingxiongjinjie.ogg";
 }  // namespace
 
-SkillControler::SkillControler() {
-  m_replies.on<msg::SkillEvolution>(this, &SkillControler::parseSkillEvolutionRep);
-  m_kit.listenMessages(this);
+SkillControler::SkillControler() : KitListener(m_kit) {
+  m_kit.onReply<msg::SkillEvolution>(this, &SkillControler::parseSkillEvolutionRep);
 }
 
 SkillControler::~SkillControler() {}
@@ -35,12 +33,8 @@ SkillControler::~SkillControler() {}
 void SkillControler::sendSkillEvolutionReq(int dstId, std::vector<int>& materialIds) {
   MsgEncoder e;
   e.encodeSkillEvolutionMsg(dstId, materialIds);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::SkillEvolution>(e, ScreenKit::Wait::Show);
 }
-
-bool SkillControler::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 _TSkillPara* SkillControler::getSkillData(int iId) {
   SkillModel* model = SkillModel::sharedModel();

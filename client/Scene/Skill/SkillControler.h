@@ -13,7 +13,7 @@ namespace zelframe {
 
 struct _TSkillPara;
 
-class SkillControler : public CommunicationListener, public Observable {
+class SkillControler : public KitListener, public Observable {
  public:
   SkillControler();
   ~SkillControler() override;
@@ -21,7 +21,6 @@ class SkillControler : public CommunicationListener, public Observable {
   SkillControler& operator=(const SkillControler&) = delete;
 
   void sendSkillEvolutionReq(int dstId, std::vector<int>& materialIds);
-  bool execute(int msgId, void* msg) override;
   static _TSkillPara* getSkillData(int iId);
 
  private:
@@ -29,7 +28,6 @@ class SkillControler : public CommunicationListener, public Observable {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -24,11 +23,6 @@ const char* const kErrorFormat = "服务器返回未知错误码 = %d";
 // The tax replies name the code in their own words.
 const char* const kTaxErrorFormat = "服务器返回未知错误 = %d";
 const size_t kErrorMax = 63;
-
-void sendSocket(MsgEncoder& e, bool timer) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), timer);
-}
 
 void errorToast(int code, const char* format) {
   if (code == TerritoryController::E_SVR_RET_USER_INDENTITY_FAIL) {
@@ -53,14 +47,13 @@ void setIngotCollections(int left, int price) {
 
 }  // namespace
 
-TerritoryController::TerritoryController() {
-  m_replies.on<msg::TerritoryProgress>(this, &TerritoryController::parseGetTerritoryProgressMsg);
-  m_replies.on<msg::UpgradeCity>(this, &TerritoryController::parseUpgradeCityMsg);
-  m_replies.on<msg::PayTaxes>(this, &TerritoryController::parseAttackPayTaxes);
-  m_replies.on<msg::AskFriendsGarrison>(this, &TerritoryController::parseAskFriendsGarrisonRsp);
-  m_replies.on<msg::NowCityCanTaxes>(this, &TerritoryController::parseGetNowCityCanTaxesRsp);
-  m_replies.on<msg::UpgradeCityConfirm>(this, &TerritoryController::parseUpgradeCityConfirmMsg);
-  m_kit.listenMessages(this);
+TerritoryController::TerritoryController() : KitListener(m_kit) {
+  m_kit.onReply<msg::TerritoryProgress>(this, &TerritoryController::parseGetTerritoryProgressMsg);
+  m_kit.onReply<msg::UpgradeCity>(this, &TerritoryController::parseUpgradeCityMsg);
+  m_kit.onReply<msg::PayTaxes>(this, &TerritoryController::parseAttackPayTaxes);
+  m_kit.onReply<msg::AskFriendsGarrison>(this, &TerritoryController::parseAskFriendsGarrisonRsp);
+  m_kit.onReply<msg::NowCityCanTaxes>(this, &TerritoryController::parseGetNowCityCanTaxesRsp);
+  m_kit.onReply<msg::UpgradeCityConfirm>(this, &TerritoryController::parseUpgradeCityConfirmMsg);
 }
 
 TerritoryController::~TerritoryController() {}
@@ -69,57 +62,55 @@ void TerritoryController::sendGetTerritoryProgressMsg() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetTerritoryProgressMsg();
-  sendSocket(e, true);
+  ScreenKit::send<msg::TerritoryProgress>(e);
 }
 
 void TerritoryController::sendTerritoryFightMsg(int cityId) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeTerritoryFightMsg(cityId);
-  sendSocket(e, true);
+  ScreenKit::send<msg::TerritoryFight>(e);
 }
 
 void TerritoryController::sendTUpgradeCityReq(int op, std::vector<int> cityIds) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeCastleUpgradeReq(op, std::move(cityIds));
-  sendSocket(e, true);
+  ScreenKit::send<msg::UpgradeCity>(e);
 }
 
 void TerritoryController::sendPayTaxesReq() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodePayTaxesReq(territory().getData().iLeftFreePayTaxesCount <= 0 ? 1 : 0);
-  sendSocket(e, true);
+  ScreenKit::send<msg::PayTaxes>(e);
 }
 
 void TerritoryController::sendAskFriendsGarrisonReq(int cityId, T::E_TERRITORY_CITY_OP_TYPE op) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeAskGarrisonReq(cityId, op);
-  sendSocket(e, true);
+  ScreenKit::send<msg::AskFriendsGarrison>(e);
 }
 
 void TerritoryController::sendGetNowCityCanTaxesReq() {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetNowCityCanTaxesReq();
-  sendSocket(e, true);
+  ScreenKit::send<msg::NowCityCanTaxes>(e);
 }
 
 void TerritoryController::sendTUpgradeCityConfirmReq(int cityId) {
   CountWaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeUpgradeCityConfirmReq(cityId);
-  sendSocket(e, e.startsReplyTimer());
+  ScreenKit::send<msg::UpgradeCityConfirm>(e);
 }
 
 void TerritoryController::setReceiveProgressMsgCallBack(Component* target, ProgressCallback callback) {
   m_target = target;
   m_callback = callback;
 }
-
-bool TerritoryController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryProgressRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -13,7 +13,7 @@
 
 namespace zelframe {
 
-class TerritoryController : public CommunicationListener {
+class TerritoryController : public KitListener {
  public:
   // Result codes the territory reads.
   static const int E_SVR_RET_TERRITORY_CACHE_NOT_FIND = 652;
@@ -44,8 +44,6 @@ class TerritoryController : public CommunicationListener {
   // Called after a successful progress reply.
   void setReceiveProgressMsgCallBack(Component* target, ProgressCallback callback);
 
-  bool execute(int msgId, void* msg) override;
-
   void parseGetTerritoryProgressMsg(const TerritoryClient::TGetTerritoryProgressRsp* rsp);
   void parseUpgradeCityMsg(const TerritoryClient::TUpgradeCityRsp* rsp);
   void parseAttackPayTaxes(const TerritoryClient::TPayTaxesRsp* rsp);
@@ -59,7 +57,6 @@ class TerritoryController : public CommunicationListener {
   ProgressCallback m_callback = nullptr;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -20,8 +20,8 @@
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTime.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
@@ -168,15 +168,14 @@ GuideFeatureHooks& GuideCenter::featureHooks() {
   return hooks;
 }
 
-GuideCenter::GuideCenter() {
-  m_replies.on<msg::ActionStat>([](const GameSvrClientProto::TActionStatRsp* rsp) {
-    if (rsp && rsp->iReturn != 0) Toast::show(serverErrorText(rsp->iReturn));
-  });
+GuideCenter::GuideCenter() : KitComponent(m_kit) {
   liveControllers().insert(this);
   loadGlobalVariables();
   m_kit.observe(this, []() -> Observable* { return GameConfig::shareInstance(); });
   m_kit.loadPackage(kNewerGuidePackage);
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::ActionStat>(this, [](const GameSvrClientProto::TActionStatRsp* rsp) {
+    if (rsp && rsp->iReturn != 0) Toast::show(serverErrorText(rsp->iReturn));
+  });
 }
 
 GuideCenter::~GuideCenter() {
@@ -598,11 +597,8 @@ bool GuideCenter::onTerritoryGuiding(GuideScene*, int index, GuideScene*, int ne
 void GuideCenter::reportStatNode(int value) {
   MsgEncoder e;
   e.encodeActionStatReq(kStatReportType, std::to_string(value));
-  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+  ScreenKit::send<msg::ActionStat>(e);
 }
-
-bool GuideCenter::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 // ---- feature unlocks --------------------------------------------------------
 

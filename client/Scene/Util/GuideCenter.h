@@ -111,7 +111,7 @@ struct GuideFeatureUnlock {
 };
 extern const GuideFeatureUnlock kGuideFeatureUnlocks[4];
 
-class GuideCenter : public Component, public CommunicationListener, public Observer {
+class GuideCenter : public KitComponent<Component>, public Observer {
  public:
   static constexpr int kIdleForagePage = 28;
   static constexpr int kIdleRecruitPage = 29;
@@ -207,7 +207,6 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   bool onTerritoryGuiding(GuideScene* page, int index, GuideScene* next, int nextIndex);
 
   // Reply msg::ActionStat.
-  bool execute(int msgId, void* msg) override;
 
   // Feature unlocks.
   void updateShopButtonEnabled();
@@ -332,7 +331,6 @@ class GuideCenter : public Component, public CommunicationListener, public Obser
   CProject* m_helpGuide = nullptr;
 
  private:
-  msg::Replies m_replies;
 };
 
 // The platform's call-backs of the opening video and its skip button; the

@@ -17,15 +17,18 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
+#include "ZEL_Framework/framework/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/Setting.h"
 #include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
 namespace zelframe {
@@ -278,6 +281,51 @@ bool ScreenKit::listenMessages(CommunicationListener* listener) {
   onRelease([sys, listener] {
     if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(listener);
   });
+  return true;
+}
+
+bool KitListener::execute(int msgId, void* reply) { return m_replyKit.offerReply(msgId, reply); }
+
+void ScreenKit::holdReplies(KitListener* entry) {
+  if (m_replyEntry || !entry) return;
+  m_replyEntry = entry;
+  onRelease([this] {
+    m_replies = msg::Replies();
+    m_replyEntry = nullptr;
+  });
+  // Registered after the table's undo, so unregistered before it empties.
+  listenMessages(entry);
+}
+
+namespace {
+
+const char* const kKitLogTag = "ScreenKit";
+
+// An encoder framed for another message than the one it is sent as.
+bool framedAs(int id, const MsgEncoder& e) {
+  if (e.requestId() == id) return true;
+  log(kKitLogTag, "request %d not sent as %d: it was framed for another message", e.requestId(), id);
+  return false;
+}
+
+}  // namespace
+
+bool ScreenKit::sendFramed(int id, bool timed, MsgEncoder& e, Wait wait) {
+  if (!framedAs(id, e)) return false;
+  if (wait == Wait::Show) WaitingAnimation::notifyShow();
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (!sys || e.getLength() <= 0) return false;
+  sys->sendSocketMsg(e.getBuffer(), e.getLength(), timed);
+  return true;
+}
+
+bool ScreenKit::sendFramedHttp(int id, MsgEncoder& e, const std::string& url, HttpCallback* callback,
+                               Wait wait) {
+  if (!framedAs(id, e)) return false;
+  if (wait == Wait::Show) WaitingAnimation::notifyShow();
+  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
+  if (!sys || e.getLength() <= 0) return false;
+  sys->sendHttpData(url.c_str(), e.getBuffer(), e.getLength(), callback);
   return true;
 }
 

@@ -1,28 +1,32 @@
 // What every feature screen shares: the GBK conversion, the toast, the press
 // sound, the safe formatter for package texts, and ScreenKit, the owner of
 // what a screen registers (packages, model observers, reconnection
-// listeners, named calls, timers, HTTP callbacks). A screen holds one ScreenKit as a member; what it
-// registered through it is undone, newest first, when the screen goes, even
-// when the screen goes half-built or from inside a notice.
+// listeners, reply handlers, named calls, timers, HTTP callbacks) and the
+// one way its requests go out. A screen holds one ScreenKit as a member;
+// what it registered through it is undone, newest first, when the screen
+// goes, even when the screen goes half-built or from inside a notice.
 #pragma once
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "ZEL_Framework/framework/util/Geometry.h"
+#include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Protocol/ReplyRouter.h"
 
 namespace zelframe {
 
 class CAction;
-class CommunicationListener;
 class Component;
 class CProject;
 class CSprite;
 class HttpCallback;
+class MsgEncoder;
 class Observable;
 class Observer;
 class ReconnectionListener;
@@ -100,6 +104,41 @@ size_t gbkCut(const std::string& text, size_t limit);
 
 }  // namespace screenkit
 
+class ScreenKit;
+
+// The listener entry of a screen or controller whose replies its kit holds:
+// it derives from this in place of CommunicationListener, and a reply the
+// game system (or a test) offers it goes to the handler registered with
+// ScreenKit::onReply. The kit is a member, built after this base: it is
+// reached only once replies come.
+class KitListener : public CommunicationListener {
+ public:
+  bool execute(int msgId, void* reply) override;
+
+ protected:
+  explicit KitListener(ScreenKit& kit) : m_replyKit(kit) {}
+  ~KitListener() override = default;
+  KitListener(const KitListener&) = delete;
+  KitListener& operator=(const KitListener&) = delete;
+
+ private:
+  ScreenKit& m_replyKit;
+};
+
+// A component whose replies its kit holds. A window offers replies to its
+// pop components and its root through Component::execute as well as
+// through the listener list: both entries are the kit's table.
+template <class ComponentBase>
+class KitComponent : public ComponentBase, public KitListener {
+ public:
+  bool execute(int msgId, void* reply) override { return KitListener::execute(msgId, reply); }
+
+ protected:
+  template <class... Args>
+  explicit KitComponent(ScreenKit& kit, Args&&... args)
+      : ComponentBase(std::forward<Args>(args)...), KitListener(kit) {}
+};
+
 class ScreenKit {
  public:
   ScreenKit() = default;
@@ -129,8 +168,56 @@ class ScreenKit {
   // there is one; false without.
   bool listenReconnection(ReconnectionListener* listener);
   // Registers `listener` for the game server's replies with the game system,
-  // when there is one; unregistered at release from that same system.
+  // when there is one; unregistered at release from that same system. For
+  // what is no KitListener (a page of the script's).
   bool listenMessages(CommunicationListener* listener);
+
+  // Registers the handler of message M's reply (msg::Replies::on) in the
+  // kit's table. The first one also registers the screen, a KitListener,
+  // for the game server's replies with the game system, when there is one.
+  // At release the screen is unregistered from that same system and the
+  // table emptied: no reply reaches a gone screen. A message has one
+  // handler: a second is refused (false) and the first stays.
+  template <class M, class C, class B, class Fn>
+  bool onReply(C* self, Fn B::*fn) {
+    static_assert(std::is_base_of<KitListener, C>::value, "replies reach a screen through KitListener");
+    if (!m_replies.on<M>(self, fn)) return false;
+    holdReplies(self);
+    return true;
+  }
+  // The same for a function object; `entry` is the screen.
+  template <class M, class F>
+  bool onReply(KitListener* entry, F handler) {
+    if (!m_replies.on<M>(std::move(handler))) return false;
+    holdReplies(entry);
+    return true;
+  }
+  // Offers a reply to the table, as the screen's listener entry does: false
+  // for an id with no handler here.
+  bool offerReply(int msgId, void* reply) const { return m_replies.dispatch(msgId, reply); }
+  bool handlesReply(int msgId) const { return m_replies.handles(msgId); }
+
+  // Whether a request shows the waiting animation as it goes: the screen
+  // asks where its player waits for the reply.
+  enum class Wait { None, Show };
+  // Sends the request framed in `e`, which must be message M's, to the game
+  // server, with the reply timer M's description gives (M::kTimed); the
+  // waiting animation is shown first when `wait` asks. False, nothing
+  // sent, for an encoder that framed another message (logged, and no wait
+  // shown), one that framed nothing (no session key), or no game system.
+  template <class M>
+  static bool send(MsgEncoder& e, Wait wait = Wait::None) {
+    static_assert(M::kTransport == msg::Transport::Game, "not a game-server request");
+    return sendFramed(M::kId, M::kTimed, e, wait);
+  }
+  // The same for a command of the HTTP envelope, posted to `url`; its reply
+  // goes to `callback` (one the kit of its owner covers with listenHttp).
+  template <class M>
+  static bool sendHttp(MsgEncoder& e, const std::string& url, HttpCallback* callback,
+                       Wait wait = Wait::None) {
+    static_assert(M::kTransport == msg::Transport::Http, "not a command of the HTTP envelope");
+    return sendFramedHttp(M::kId, e, url, callback, wait);
+  }
   // Covers the HTTP requests sent for `callback` (through the game system,
   // before or after this call): at release those still waiting are dropped
   // from the game system there is then, so no reply reaches a gone
@@ -177,6 +264,10 @@ class ScreenKit {
     std::string package;  // the package it gives back, if it is one
   };
   void hold(std::function<void()> undo, std::string package);
+  void holdReplies(KitListener* entry);
+  static bool sendFramed(int id, bool timed, MsgEncoder& e, Wait wait);
+  static bool sendFramedHttp(int id, MsgEncoder& e, const std::string& url, HttpCallback* callback,
+                             Wait wait);
   void scheduleSelector(ZelObject* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
                         float delay);
   void unscheduleSelector(ZelObject* target, SEL_SCHEDULE selector);
@@ -187,6 +278,8 @@ class ScreenKit {
   };
   std::vector<Scheduled> m_scheduled;
   std::vector<HttpCallback*> m_http;
+  msg::Replies m_replies;
+  KitListener* m_replyEntry = nullptr;
 
   std::vector<Undo> m_undo;
 };

@@ -54,8 +54,7 @@ ExchangeController::~ExchangeController() = default;
 void ExchangeController::requestCDKeyExchange(int param, std::string& code, std::vector<char>& extra) {
   MsgEncoder e;
   e.encodeCDKeyExchange(param, code, extra);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendHttpData(giftCodeUrl().c_str(), e.getBuffer(), e.getLength(), this);
+  ScreenKit::sendHttp<msg::GiftByCdKey>(e, giftCodeUrl(), this);
   WaitingAnimation::notifyShow();
   m_waiting = true;
   m_kit.unschedule(this, &ExchangeController::cdKeyTimeoutCallback);

@@ -18,7 +18,7 @@ namespace zelframe {
 class CProject;
 class PropsList;
 
-class PropsListController : public Component, public CommunicationListener {
+class PropsListController : public KitComponent<Component> {
  public:
   static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
   // Requester kinds of the contents request (tag 3 of its reply).
@@ -31,8 +31,6 @@ class PropsListController : public Component, public CommunicationListener {
   ~PropsListController() override;
   PropsListController(const PropsListController&) = delete;
   PropsListController& operator=(const PropsListController&) = delete;
-
-  bool execute(int msgId, void* msg) override;
 
   void requestItemList();
   void requestItemUsed(int itemId);
@@ -91,7 +89,6 @@ class PropsListController : public Component, public CommunicationListener {
   int m_animationPackages = 0;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -5,7 +5,6 @@
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
@@ -36,12 +35,6 @@ const int kWashLordItem = 60621;
 const int kNotUsedAlone = 0;
 const int kLayerColour = static_cast<int>(0x99000000u);
 const int kLayerPriority = 10;
-
-void sendItems(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
 
 void itemsToast(const char* format, int value) {
   screenkit::toastGbk(screenkit::gbk(screenkit::formatText(format, {value}, kItemsTextMax)));
@@ -78,11 +71,10 @@ void notifyItems() { DataCenter::sharedDataCenter()->itemsDataSource.notifyObser
 
 }  // namespace
 
-PropsListController::PropsListController(PropsList* list) : m_list(list) {
-  m_replies.on<msg::ItemBriefInfoList>(this, &PropsListController::handleItemList);
-  m_replies.on<msg::WarehouseGoodsDetail>(this, &PropsListController::onDetail);
-  m_replies.on<msg::WarehouseGoodsUse>(this, &PropsListController::handleItemUsed);
-  m_kit.listenMessages(this);
+PropsListController::PropsListController(PropsList* list) : KitComponent(m_kit), m_list(list) {
+  m_kit.onReply<msg::ItemBriefInfoList>(this, &PropsListController::handleItemList);
+  m_kit.onReply<msg::WarehouseGoodsDetail>(this, &PropsListController::onDetail);
+  m_kit.onReply<msg::WarehouseGoodsUse>(this, &PropsListController::handleItemUsed);
 }
 
 PropsListController::~PropsListController() {
@@ -97,8 +89,6 @@ PropsListController::~PropsListController() {
     ResManager::sharedInstance()->releaseRes(goodsrow::kStorePackage);
 }
 
-bool PropsListController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
-
 bool PropsListController::onDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
   if (rsp && rsp->received(3) && rsp->iDetailExtra != kDetailForItems) return false;
   handleItemShowDetail(rsp);
@@ -112,7 +102,7 @@ void PropsListController::refreshList(bool top) {
 void PropsListController::requestItemList() {
   MsgEncoder e;
   e.encodeItemListReq();
-  sendItems(e);
+  ScreenKit::send<msg::ItemBriefInfoList>(e, ScreenKit::Wait::Show);
 }
 
 void PropsListController::handleItemList(const gs::TGetItemBriefInfoListRsp* rsp) {
@@ -154,7 +144,7 @@ void PropsListController::requestItemUsed(int itemId) {
     case 1: {
       MsgEncoder e;
       e.encodeWhGoodsUse(itemId);
-      sendItems(e);
+      ScreenKit::send<msg::WarehouseGoodsUse>(e, ScreenKit::Wait::Show);
       break;
     }
     case 2:
@@ -291,7 +281,7 @@ void PropsListController::requestItemShowDetail(int itemId) {
   if (item->vecItemsDetail.empty()) {
     MsgEncoder e;
     e.encodeWhGoodsDetail(itemId, kDetailForItems);
-    sendItems(e);
+    ScreenKit::send<msg::WarehouseGoodsDetail>(e, ScreenKit::Wait::Show);
     return;
   }
   GiftScenePropsList::open(item->vecItemsDetail, itemId);

@@ -41,11 +41,6 @@ void toast(const char* utf8) {
 
 uint64_t localNow() { return zelGetCurTime() / 1000; }
 
-void sendSocket(MsgEncoder& e, bool startTimer) {
-  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (game && e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), startTimer);
-}
-
 MainData& mainRecord() { return DataCenter::sharedDataCenter()->mainCityDataSource.getData(); }
 
 // The ten purchase values, in tag order, for the "nothing changed" test.
@@ -146,24 +141,20 @@ MainModel* MainModel::sharedModel() {
   return mm ? static_cast<MainModel*>(mm->getMainModel()) : nullptr;
 }
 
-MainModel::MainModel() {
-  m_replies.on<msg::GoodsAutoIncrease>(this, &MainModel::parseGoodsAutoIncrease);
-  m_replies.on<msg::FriendFight>(this, &MainModel::parseFriendFightNotify);
-  m_replies.on<msg::QueryUserCoin>(this, &MainModel::parseQueryUserCoinAccount);
-  m_replies.on<msg::UserNewSkey>(this, &MainModel::parseUserNewSkey);
+MainModel::MainModel() : KitListener(m_kit) {
   m_httpReplies.on<msg::FriendNotify>(this, &MainModel::parseFriendNotify);
   DataCenter* dc = DataCenter::sharedDataCenter();
   m_mainParam.tAutoIncreaseGoods = &dc->mainCityDataSource.getData().tAutoIncreaseGoods;
-  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->registerMsgListener(this);
+  m_kit.onReply<msg::GoodsAutoIncrease>(this, &MainModel::parseGoodsAutoIncrease);
+  m_kit.onReply<msg::FriendFight>(this, &MainModel::parseFriendFightNotify);
+  m_kit.onReply<msg::QueryUserCoin>(this, &MainModel::parseQueryUserCoinAccount);
+  m_kit.onReply<msg::UserNewSkey>(this, &MainModel::parseUserNewSkey);
   dc->registerMainCityListener(this);
 }
 
 MainModel::~MainModel() {
   ZelNode::sharedScheduler()->unscheduleAllForTarget(this);
-  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) {
-    game->unregisterMsgListener(this);
-    game->unregisterHttpCallback(this);
-  }
+  if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->unregisterHttpCallback(this);
   TicketsProtocol::getInstance()->removeListener(this);
   DataCenter::sharedDataCenter()->unRegisterMainCityDataListener(this);
 }
@@ -221,7 +212,7 @@ void MainModel::mainCheckSchedule(float) {
 void MainModel::sendGoodsAutoIncreaseReq() {
   MsgEncoder e;
   e.encodeGoodsAutoIncreaseMsg();
-  sendSocket(e, e.startsReplyTimer());
+  ScreenKit::send<msg::GoodsAutoIncrease>(e);
 }
 
 bool MainModel::hasEnoughMilitaryOrder(int n) {
@@ -275,22 +266,20 @@ void MainModel::queryUserCoinCallback(float) {
 void MainModel::sendQueryUserCoinAccount() {
   MsgEncoder e;
   e.encodeQueryUserCoin();
-  sendSocket(e, true);
+  ScreenKit::send<msg::QueryUserCoin>(e);
 }
 
 void MainModel::sendUserNewSkey(std::string key) {
   MsgEncoder e;
   e.encodeUserNewSkeyInfoReq(key);
-  sendSocket(e, true);
+  ScreenKit::send<msg::UserNewSkey>(e);
 }
 
 void MainModel::sendFriendStateMsg() {
   m_lastFriendStatePoll = static_cast<int64_t>(localNow());
   MsgEncoder e;
   e.encodeFriendNotifyReq();
-  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (game && e.getLength() > 0)
-    game->sendHttpData(friendServiceUrl().c_str(), e.getBuffer(), e.getLength(), this);
+  ScreenKit::sendHttp<msg::FriendNotify>(e, friendServiceUrl(), this);
 }
 
 void MainModel::handleMessage(void* reply) { m_httpReplies.dispatch(reply); }
@@ -302,8 +291,6 @@ void MainModel::parseFriendNotify(const VKFriendBean::TFriendNotifyRsp& rsp) {
   f.fightNotifyFlag = rsp.iFightNotifyState;
   notifyWithId(dc->friendDataSource, kFriendNotifyStateKind);
 }
-
-bool MainModel::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void MainModel::parseGoodsAutoIncrease(const GameSvrClientProto::TGoodsAutoIncreaseRsp* rsp) {
   // A failed reply carries no valid growth: the held amounts and times stay.

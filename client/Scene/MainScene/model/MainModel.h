@@ -14,6 +14,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/ModelManager/Model.h"
+#include "client/Scene/Util/ScreenKit.h"
 #include "client/Tickets/TicketsProtocol.h"
 
 namespace zelframe {
@@ -85,7 +86,7 @@ struct MainLoginHooks {
 
 class MainModel : public ZelNode,
                   public Model,
-                  public CommunicationListener,
+                  public KitListener,
                   public TicketsListener,
                   public HttpCallback {
  public:
@@ -107,9 +108,8 @@ class MainModel : public ZelNode,
 
   void updateSelf(void* param) override;
   void* convertWyz2UiData(void* data) override;
-  bool execute(int msgId, void* msg) override;
-  // Whether execute takes the replies of `msgId`.
-  bool handlesReply(int msgId) const { return m_replies.handles(msgId); }
+  // Whether the model takes the replies of `msgId`.
+  bool handlesReply(int msgId) const { return m_kit.handlesReply(msgId); }
   void notifyTicketsInfo(tickets_t& tickets) override;
   void notifyVerifyCodeInfo(const std::string& text, const std::vector<char>& image) override;
   void notifyFailInfo(int code, const std::string& text) override;
@@ -147,7 +147,7 @@ class MainModel : public ZelNode,
   // observers with its notification.
   const GameSvrClientProto::TFriendFightNotify& getFriendFightNotify() const { return m_friendFightNotify; }
 
-  // The replies' handling (execute's), which scripts call too; a null reply
+  // The replies' handling (the kit's table's), which scripts call too; a null reply
   // changes nothing.
   void parseGoodsAutoIncrease(const GameSvrClientProto::TGoodsAutoIncreaseRsp* rsp);
   void parseFriendFightNotify(const GameSvrClientProto::TFriendFightNotify* notice);
@@ -156,6 +156,7 @@ class MainModel : public ZelNode,
   void parseFriendNotify(const VKFriendBean::TFriendNotifyRsp& rsp);
 
  private:
+  ScreenKit m_kit;  // first: it goes last
   bool m_skeyTestFlag = false;
   int m_skeyRenewalSuccesses = 0;
   int m_skeyRenewalFailures = 0;
@@ -167,7 +168,6 @@ class MainModel : public ZelNode,
   GameSvrClientProto::TFriendFightNotify m_friendFightNotify;
 
  private:
-  msg::Replies m_replies;
   msg::HttpReplies m_httpReplies;
 };
 

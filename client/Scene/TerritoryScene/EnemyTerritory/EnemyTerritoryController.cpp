@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -23,11 +22,6 @@ const size_t kEnemyErrorMax = 63;
 const int kEnemyTokenInvalid = 78;
 EnemyTerritoryController* g_liveEnemyController = nullptr;
 
-void sendEnemySocket(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 void enemyErrorToast(int code) {
   if (code == kEnemyTokenInvalid) {
     MainModel::handleTokenInvalid();
@@ -40,11 +34,10 @@ void enemyErrorToast(int code) {
 
 }  // namespace
 
-EnemyTerritoryController::EnemyTerritoryController(EnemyMatchView* view) : m_view(view) {
-  m_replies.on<msg::MatcherTerritoryFight>(this, &EnemyTerritoryController::parseMatcherTerritoryFightRsp);
-  m_replies.on<msg::GetMatcher>(this, &EnemyTerritoryController::parseGetMatcherRsp);
+EnemyTerritoryController::EnemyTerritoryController(EnemyMatchView* view) : KitListener(m_kit), m_view(view) {
   g_liveEnemyController = this;
-  m_kit.listenMessages(this);
+  m_kit.onReply<msg::MatcherTerritoryFight>(this, &EnemyTerritoryController::parseMatcherTerritoryFightRsp);
+  m_kit.onReply<msg::GetMatcher>(this, &EnemyTerritoryController::parseGetMatcherRsp);
 }
 
 EnemyTerritoryController::~EnemyTerritoryController() {
@@ -55,17 +48,15 @@ void EnemyTerritoryController::sendGetMatcherReq(int mode) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeGetMatcherReq(mode);
-  sendEnemySocket(e);
+  ScreenKit::send<msg::GetMatcher>(e);
 }
 
 void EnemyTerritoryController::sendMatcherTerritoryFightReq(uint32_t enemyUin, int cityId) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeTMatcherTerritoryFightReq(enemyUin, cityId);
-  sendEnemySocket(e);
+  ScreenKit::send<msg::MatcherTerritoryFight>(e);
 }
-
-bool EnemyTerritoryController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void EnemyTerritoryController::parseGetMatcherRsp(const TerritoryClient::TGetMatcherRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -27,7 +27,7 @@ class EnemyMatchView {
   ~EnemyMatchView() = default;
 };
 
-class EnemyTerritoryController : public ZelNode, public CommunicationListener {
+class EnemyTerritoryController : public ZelNode, public KitListener {
  public:
   // Modes of 18074.
   static constexpr int kMatchNew = 0, kMatchOther = 1, kMatchRefresh = 2;
@@ -41,7 +41,6 @@ class EnemyTerritoryController : public ZelNode, public CommunicationListener {
   static void sendGetMatcherReq(int mode);
   static void sendMatcherTerritoryFightReq(uint32_t enemyUin, int cityId);
 
-  bool execute(int msgId, void* msg) override;
   void parseGetMatcherRsp(const TerritoryClient::TGetMatcherRsp* rsp);
   void parseMatcherTerritoryFightRsp(const GameSvrClientProto::TMatcherTerritoryFightRsp* rsp);
   void notifyReceiveFightMsg(float dt);
@@ -60,7 +59,6 @@ class EnemyTerritoryController : public ZelNode, public CommunicationListener {
   bool m_storePending = false;
 
  private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -27,11 +26,6 @@ const char* const kHonourBuyErrorFormat = "服务器返回错误码 = %d";
 const size_t kHonourErrorMax = 63;
 const int kHonourPaidReply = 1;
 
-void sendHonourSocket(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-}
-
 void honourErrorToast(int code, const char* format) {
   const std::string fallback = screenkit::gbk(screenkit::formatText(format, {code}, kHonourErrorMax));
   Toast::show(serverErrorText(code, fallback), kHonourToastSeconds, 0.0f);
@@ -39,9 +33,8 @@ void honourErrorToast(int code, const char* format) {
 
 }  // namespace
 
-HonorExchangeController::HonorExchangeController() {
-  m_replies.on<msg::TerriShopGoodsList>(this, &HonorExchangeController::parseHonorList);
-  m_kit.listenMessages(this);
+HonorExchangeController::HonorExchangeController() : KitListener(m_kit) {
+  m_kit.onReply<msg::TerriShopGoodsList>(this, &HonorExchangeController::parseHonorList);
   PurchaseRouter::shared().own(
       m_kit, kHonourShopKind, "the honour exchange",
       [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseHonorExchange(&rsp); });
@@ -52,18 +45,15 @@ HonorExchangeController::~HonorExchangeController() {}
 void HonorExchangeController::sendHonorList(bool free) {
   MsgEncoder e;
   e.encodeTerriShopGoodsListReq(free);
-  sendHonourSocket(e);
-  WaitingAnimation::notifyShow();
+  ScreenKit::send<msg::TerriShopGoodsList>(e, ScreenKit::Wait::Show);
 }
 
 void HonorExchangeController::sendHonorExchange(int mallId, int count) {
   WaitingAnimation::notifyShow();
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kHonourShopKind);
-  sendHonourSocket(e);
+  ScreenKit::send<msg::ShopGoodsBuy>(e);
 }
-
-bool HonorExchangeController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 void HonorExchangeController::parseHonorList(const ShopSvrClientProto::TTerriShopGoodsListRsp* rsp) {
   WaitingAnimation::notifyDispose();

@@ -9,7 +9,7 @@
 
 namespace zelframe {
 
-class HonorExchangeController : public CommunicationListener {
+class HonorExchangeController : public KitListener {
  public:
   static constexpr int kHonourShopKind = 4;
   static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
@@ -23,14 +23,12 @@ class HonorExchangeController : public CommunicationListener {
   static void sendHonorList(bool free);
   static void sendHonorExchange(int mallId, int count);
 
-  bool execute(int msgId, void* msg) override;
   void parseHonorList(const ShopSvrClientProto::TTerriShopGoodsListRsp* rsp);
   // False for a reply this exchange does not own.
   bool parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

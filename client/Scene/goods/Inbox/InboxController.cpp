@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
@@ -26,12 +25,6 @@ namespace sp = ShopSvrClientProto;
 
 const size_t kInboxTextMax = 127;
 
-void sendInbox(MsgEncoder& e) {
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), true);
-  WaitingAnimation::notifyShow();
-}
-
 void inboxToast(const char* format, int value) {
   screenkit::toastGbk(screenkit::gbk(screenkit::formatText(format, {value}, kInboxTextMax)));
 }
@@ -51,16 +44,13 @@ InboxParam* inboxGift(int mallId) {
 
 }  // namespace
 
-InboxController::InboxController() {
-  m_replies.on<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
-  m_kit.listenMessages(this);
+InboxController::InboxController() : KitListener(m_kit) {
+  m_kit.onReply<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
   PurchaseRouter::shared().own(m_kit, kReceiveKind, "the inbox",
                                [this](const sp::TBuyShopGoodsRsp& rsp) { onReceived(&rsp); });
 }
 
 InboxController::~InboxController() {}
-
-bool InboxController::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 bool InboxController::onDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
   if (!rsp || !rsp->received(3) || rsp->iDetailExtra != kDetailForInbox) return false;
@@ -85,13 +75,13 @@ bool InboxController::onReceived(const sp::TBuyShopGoodsRsp* rsp) {
 void InboxController::sendInboxDetailMsg(int goodsId) {
   MsgEncoder e;
   e.encodeWhGoodsDetail(goodsId, kDetailForInbox);
-  sendInbox(e);
+  ScreenKit::send<msg::WarehouseGoodsDetail>(e, ScreenKit::Wait::Show);
 }
 
 void InboxController::sendInboxReceivedMsg(int mallId) {
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, 0, kReceiveKind);
-  sendInbox(e);
+  ScreenKit::send<msg::ShopGoodsBuy>(e, ScreenKit::Wait::Show);
 }
 
 void InboxController::parseInboxDetailMsg(const sp::TShopWhGoodsDetailRsp* rsp) {

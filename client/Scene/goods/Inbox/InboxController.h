@@ -8,7 +8,7 @@
 
 namespace zelframe {
 
-class InboxController : public CommunicationListener {
+class InboxController : public KitListener {
  public:
   static constexpr int kDetailForInbox = 1;
   static constexpr int kReceiveKind = 2;
@@ -19,7 +19,6 @@ class InboxController : public CommunicationListener {
   InboxController(const InboxController&) = delete;
   InboxController& operator=(const InboxController&) = delete;
 
-  bool execute(int msgId, void* msg) override;
   void sendInboxDetailMsg(int goodsId);
   void sendInboxReceivedMsg(int mallId);
   bool onDetail(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
@@ -29,7 +28,6 @@ class InboxController : public CommunicationListener {
 
  private:
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

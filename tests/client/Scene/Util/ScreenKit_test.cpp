@@ -16,12 +16,18 @@
 #include "client/AppEntry/ResManager.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Messages.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "support/gameserver/ProtocolState.h"
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/WyzStream.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"
 #include "client/Scene/DataCenter/Observable.h"
+#include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 
@@ -387,6 +393,119 @@ TEST_F(ScreenKitTest, HttpRepliesEndWithTheKit) {
   // Released, the kit holds the callback afresh.
   EXPECT_TRUE(kit.listenHttp(&held));
   EXPECT_EQ(kit.held(), 1u);
+}
+
+// ---- requests and replies
+
+// A game system that records what is sent instead of sending it.
+class RecordingGame : public LumoGameSystem {
+ public:
+  struct Sent {
+    int length;
+    bool timed;
+  };
+  void sendSocketMsg(char* data, int len, bool startTimer) override {
+    if (data) sent.push_back({len, startTimer});
+  }
+  std::vector<Sent> sent;
+};
+
+// A request goes with its description's reply timer, whatever the screen
+// would have passed: the timed daily-task list and the untimed goods tick.
+TEST(ScreenKitSend, ARequestCarriesItsDescriptionsTimer) {
+  static_assert(msg::DailyQuestList::kTimed && !msg::GoodsAutoIncrease::kTimed, "one of each");
+  zeltest::ProtocolState state;
+  state.login();
+  RecordingGame game;
+  ASSERT_EQ(LumoGameSystem::getSystemInstance(), &game);
+  MsgEncoder timed;
+  timed.encodeDailyQuestGetMsgReq();
+  EXPECT_TRUE(ScreenKit::send<msg::DailyQuestList>(timed));
+  MsgEncoder untimed;
+  untimed.encodeGoodsAutoIncreaseMsg();
+  EXPECT_TRUE(ScreenKit::send<msg::GoodsAutoIncrease>(untimed));
+  ASSERT_EQ(game.sent.size(), 2u);
+  EXPECT_EQ(game.sent[0].length, timed.getLength());
+  EXPECT_TRUE(game.sent[0].timed);
+  EXPECT_EQ(game.sent[1].length, untimed.getLength());
+  EXPECT_FALSE(game.sent[1].timed);
+  // Framed for one message and sent as another: nothing goes, no wait shows.
+  EXPECT_FALSE(ScreenKit::send<msg::DailyQuestReward>(timed, ScreenKit::Wait::Show));
+  EXPECT_EQ(game.sent.size(), 2u);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  WaitingAnimation::destroyInstance();
+}
+
+// A screen whose replies its kit holds.
+class ReplyScreen : public KitListener {
+ public:
+  ReplyScreen() : KitListener(m_kit) {}
+  void list(const GameSvrClientProto::TDailyQuestGetMsgRsp& rsp) { lists.push_back(rsp.iReturn); }
+  ScreenKit& kit() { return m_kit; }
+  std::vector<int> lists;
+
+ private:
+  ScreenKit m_kit;
+};
+
+TEST_F(ScreenKitTest, AScreensRepliesStopWhenItsKitReleases) {
+  CommunicationMgr* comm = game_->getCommunicationMgr();
+  ASSERT_NE(comm, nullptr);
+  auto listens = [comm](CommunicationListener* l) {
+    const auto& all = comm->netMsgListeners();
+    return std::count(all.begin(), all.end(), l);
+  };
+  ReplyScreen screen;
+  CommunicationListener& entry = screen;
+  EXPECT_TRUE(screen.kit().onReply<msg::DailyQuestList>(&screen, &ReplyScreen::list));
+  EXPECT_FALSE(screen.kit().onReply<msg::DailyQuestList>(&screen, &ReplyScreen::list)) << "one handler";
+  int rewards = 0;
+  EXPECT_TRUE(screen.kit().onReply<msg::DailyQuestReward>(&screen, [&rewards](const auto&) { ++rewards; }));
+  EXPECT_EQ(listens(&entry), 1) << "listening once, from the first handler";
+  GameSvrClientProto::TDailyQuestGetMsgRsp list;
+  list.iReturn = 3;
+  GameSvrClientProto::TDailyQuestGetRewardRsp reward;
+  EXPECT_TRUE(entry.execute(msg::DailyQuestList::kId, &list));
+  EXPECT_TRUE(entry.execute(msg::DailyQuestReward::kId, &reward));
+  EXPECT_FALSE(entry.execute(msg::DailyQuestFinished::kId, &list))
+      << "no handler: the next listener is asked";
+  EXPECT_EQ(screen.lists, std::vector<int>{3});
+  EXPECT_EQ(rewards, 1);
+  screen.kit().releaseAll();
+  EXPECT_EQ(listens(&entry), 0);
+  EXPECT_FALSE(entry.execute(msg::DailyQuestList::kId, &list));
+  EXPECT_FALSE(entry.execute(msg::DailyQuestReward::kId, &reward));
+  EXPECT_EQ(screen.lists.size(), 1u);
+  EXPECT_EQ(rewards, 1);
+  // Released, the kit takes handlers and listens afresh.
+  EXPECT_TRUE(screen.kit().onReply<msg::DailyQuestList>(&screen, &ReplyScreen::list));
+  EXPECT_EQ(listens(&entry), 1);
+  EXPECT_TRUE(entry.execute(msg::DailyQuestList::kId, &list));
+  EXPECT_EQ(screen.lists.size(), 2u);
+}
+
+// A component's own entry, which a window asks of its pop components, is
+// the kit's table too.
+class ReplyComponent : public KitComponent<Component> {
+ public:
+  ReplyComponent() : KitComponent(m_kit) {
+    m_kit.onReply<msg::DailyQuestList>(this,
+                                       [this](const GameSvrClientProto::TDailyQuestGetMsgRsp&) { ++lists; });
+  }
+  int lists = 0;
+
+ private:
+  ScreenKit m_kit;
+};
+
+TEST_F(ScreenKitTest, AComponentsEntryIsItsKitsTable) {
+  ReplyComponent c;
+  GameSvrClientProto::TDailyQuestGetMsgRsp list;
+  Component& asComponent = c;
+  EXPECT_TRUE(asComponent.execute(msg::DailyQuestList::kId, &list));
+  EXPECT_FALSE(asComponent.execute(msg::DailyQuestReward::kId, &list));
+  EXPECT_TRUE(c.execute(msg::DailyQuestList::kId, &list)) << "one entry, not two";
+  EXPECT_EQ(c.lists, 2);
 }
 
 TEST(ScreenKitText, GbkOfUtf8) {
