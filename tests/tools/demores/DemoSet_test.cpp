@@ -182,13 +182,18 @@ TEST_F(DemoSet, TheFriendServicesRefusalsHaveTheirTexts) {
 }
 
 // Each VIP level's privileges row names its own text, none another
-// feature's (the store's missing key has 102).
+// feature's (the store's missing key has 102), and says what it gives.
 TEST_F(DemoSet, EveryVipLevelHasItsPrivilegesText) {
   for (int level = 0; level <= DBSearcher::sharedInstance()->searchMaxVip(); ++level) {
     SCOPED_TRACE(level);
     const std::string* text = vipLevelText(level);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(*text, ZAduzev::G_CodeConverter::toGbk("VIP" + std::to_string(level) + "特权"));
+    // A level's text opens with its name and goes on with what it gives.
+    const std::string name =
+        level ? "VIP" + std::to_string(level) + "特权：" : std::string("充值任意金条即可成为VIP1");
+    const std::string gbk = ZAduzev::G_CodeConverter::toGbk(name);
+    EXPECT_EQ(text->compare(0, gbk.size(), gbk), 0);
+    EXPECT_GT(text->size(), gbk.size() + 4);
   }
 }
 
