@@ -107,10 +107,12 @@ TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
     CSprite* s = dynamic_cast<CSprite*>(chars->GetObject(sprite, ATYPE_SPRITE));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetActionCount(), 11);  // "0123456789x"
-    // Every glyph as wide as the others, whatever segments it lights.
+    // Every glyph as wide as the others, whatever segments it lights: 16,
+    // its segments 2 in from each side, so that counts drawn 2 closer than
+    // a glyph's width (x3000 on a reward) keep their digits apart.
     for (int g = 0; g < 11; ++g) {
       ASSERT_NE(s->GetAction(g), nullptr);
-      EXPECT_EQ(s->GetAction(g)->getWidth(), 12) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getWidth(), 16) << "glyph " << g;
       EXPECT_EQ(s->GetAction(g)->getHeight(), 18) << "glyph " << g;
     }
   }
