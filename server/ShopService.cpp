@@ -109,9 +109,9 @@ struct ShopHireKind {
 // Every kind is paid in ingots: the hire's reply carries the ingot balance
 // alone, so a kind paid in another currency would leave the client's stale.
 const ShopHireKind kShopHireKinds[] = {
-    {1, "铜币纳贤", 2, ShopService::kCopperPrice, ShopService::kCopperFree},
-    {2, "银币纳贤", 2, 100, 1},
-    {3, "金币纳贤", 2, 300, 1}};
+    {1, "铜牌纳贤", 2, ShopService::kCopperPrice, ShopService::kCopperFree},
+    {2, "银牌纳贤", 2, 100, 1},
+    {3, "金牌纳贤", 2, 300, 1}};
 // Heads previewed and hired: gold and silver heroes by turns, copper souls.
 const int kShopGoldHeroes[] = {110, 112, 109, 111};
 const int kShopSilverHeroes[] = {105, 106, 107, 108};
@@ -216,7 +216,7 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
   return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
           shopItem(shopGood(107, 4, rewardbag::kWashItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
                    rewardbag::kWashItem, 2),
-          shopGood(102, 1, 101, "关羽将魂", 1, 5000, 4000, -1, 0, 5),
+          shopGood(102, 1, 101, "关羽魂魄", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
           shopGood(kLimitedMall, 3, 40001, "烈火诀", 2, 120, 60, -1, 0, 1),
           shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 60005),
@@ -228,7 +228,7 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
 std::string ShopService::vipGiftName(int level) { return "VIP" + std::to_string(level) + "礼包"; }
 
 std::vector<S::TGoodsBriefInfo> ShopService::vipPackContents(int level) {
-  return {shopBrief(5, 2, "金条", 10 * (level + 1)), shopBrief(1, 101, "关羽将魂", level + 1)};
+  return {shopBrief(5, 2, "金条", 10 * (level + 1)), shopBrief(1, 101, "关羽魂魄", level + 1)};
 }
 
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {

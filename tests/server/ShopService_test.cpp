@@ -11,6 +11,7 @@
 #include "server/RewardBag.h"
 #include "server/GoodsService.h"
 #include "server/RunServices.h"
+#include "server/WireText.h"
 
 namespace zeltest {
 namespace {
@@ -256,6 +257,20 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
   EXPECT_EQ(gold.iHireValue3, ShopService::kGoldWait);
   shop->setError(12);
   EXPECT_EQ(shop->hireList(1000).iReturn, 12);
+}
+
+// The server names things as the screens do: the hire kinds by their tiers
+// (the shop's labels), a general's soul as 魂魄 (the hero tables' names).
+TEST_F(ShopServiceTest, ItNamesHireKindsAndSoulsAsTheScreensDo) {
+  S::TShopGainSageListRsp list = shop->hireList(1000);
+  std::vector<std::string> names;
+  for (const S::TShopGainSageInfo& k : list.vecShopGainSageInfo) names.push_back(k.sName);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{wireText("铜牌纳贤"), wireText("银牌纳贤"), wireText("金牌纳贤")}));
+  bool soul = false;
+  for (const G::TShopGoodsInfo& g : ShopService::goods()) soul = soul || g.sName == wireText("关羽魂魄");
+  EXPECT_TRUE(soul);
+  EXPECT_EQ(ShopService::vipPackContents(1).at(1).sName, wireText("关羽魂魄"));
 }
 
 }  // namespace

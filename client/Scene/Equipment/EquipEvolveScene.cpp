@@ -224,9 +224,17 @@ bool EquipEvolveScene::addIconCallBack(ZelNode*, ZelNode*) {
   return true;
 }
 
+const char* const EquipEvolveScene::kNoMaterial = "没有可用于进化的同名装备";
+
 void EquipEvolveScene::showSelectPage() {
   auto* page = new EquipSelectScene(m_current.equipId, m_selected, {m_iID}, kMaterialLimit, true);
   page->initSelectList();
+  // An empty picker would leave the player nothing to tick and no reason.
+  if (page->rows().empty()) {
+    delete page;
+    screenkit::toast(kNoMaterial);
+    return;
+  }
   page->setOkNotify(this, static_cast<EquipSelectScene::OkCallback>(&EquipEvolveScene::okSelNotify));
   if (RootScene* root = RootScene::shareRootScene())
     root->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);

@@ -24,6 +24,8 @@ class StringItem;
 
 class EquipEvolveScene : public StudioWindow, public Observer, public ReconnectionListener {
  public:
+  // Said when no piece could feed the evolution (the picker would be empty).
+  static const char* const kNoMaterial;
   static constexpr int kScene = 3;
   enum {
     kIconRect = 3,

@@ -353,6 +353,8 @@ void VipScene::updateVipItem(const TShopPara* gift) {
   for (VipItem* row : m_rows) {
     if (!row->hasGift() || row->getMallId() != gift->shopItemsInfo.iMallID) continue;
     row->updateVipBuyState(true);
+    // The privileges-only layout is shorter: the row keeps its gap below.
+    row->setSize(row->getWidth(), row->getHeight() + kVipRowExtra);
     m_list->updateView();
     return;
   }

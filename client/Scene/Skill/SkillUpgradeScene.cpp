@@ -271,9 +271,17 @@ bool SkillUpgradeScene::itemActionForSkillIcon(ZelNode*, ZelNode*) {
   return true;
 }
 
+const char* const SkillUpgradeScene::kNoMaterial = "没有可用于进化的技能";
+
 void SkillUpgradeScene::showSelectPage() {
   auto* page = new SkillSelScene(m_pick.vecGID, {m_target}, kSlots);
   page->initSelectList();
+  // An empty picker would leave the player nothing to tick and no reason.
+  if (page->rows().empty()) {
+    delete page;
+    screenkit::toast(kNoMaterial);
+    return;
+  }
   page->setOkNotify(this, static_cast<SkillSelScene::OkCallback>(&SkillUpgradeScene::okSelNotify));
   if (RootScene* root = RootScene::shareRootScene())
     root->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);

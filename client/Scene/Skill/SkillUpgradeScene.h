@@ -25,6 +25,8 @@ class StringItem;
 
 class SkillUpgradeScene : public StudioWindow, public Observer, public ReconnectionListener {
  public:
+  // Said when no piece could feed the evolution (the picker would be empty).
+  static const char* const kNoMaterial;
   static constexpr int kScene = 2;
   static constexpr int kSlots = 5;
   static constexpr int kIconRect = 5, kClassRect = 6, kBarRect = 7, kExpRect = 8, kPickExpRect = 9,

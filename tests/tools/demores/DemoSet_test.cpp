@@ -107,10 +107,12 @@ TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
     CSprite* s = dynamic_cast<CSprite*>(chars->GetObject(sprite, ATYPE_SPRITE));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetActionCount(), 11);  // "0123456789x"
-    // Every glyph as wide as the others, whatever segments it lights.
+    // Every glyph as wide as the others, whatever segments it lights: 16,
+    // its segments 2 in from each side, so that counts drawn 2 closer than
+    // a glyph's width (x3000 on a reward) keep their digits apart.
     for (int g = 0; g < 11; ++g) {
       ASSERT_NE(s->GetAction(g), nullptr);
-      EXPECT_EQ(s->GetAction(g)->getWidth(), 12) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getWidth(), 16) << "glyph " << g;
       EXPECT_EQ(s->GetAction(g)->getHeight(), 18) << "glyph " << g;
     }
   }
@@ -182,13 +184,18 @@ TEST_F(DemoSet, TheFriendServicesRefusalsHaveTheirTexts) {
 }
 
 // Each VIP level's privileges row names its own text, none another
-// feature's (the store's missing key has 102).
+// feature's (the store's missing key has 102), and says what it gives.
 TEST_F(DemoSet, EveryVipLevelHasItsPrivilegesText) {
   for (int level = 0; level <= DBSearcher::sharedInstance()->searchMaxVip(); ++level) {
     SCOPED_TRACE(level);
     const std::string* text = vipLevelText(level);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(*text, ZAduzev::G_CodeConverter::toGbk("VIP" + std::to_string(level) + "特权"));
+    // A level's text opens with its name and goes on with what it gives.
+    const std::string name =
+        level ? "VIP" + std::to_string(level) + "特权：" : std::string("充值任意金条即可成为VIP1");
+    const std::string gbk = ZAduzev::G_CodeConverter::toGbk(name);
+    EXPECT_EQ(text->compare(0, gbk.size(), gbk), 0);
+    EXPECT_GT(text->size(), gbk.size() + 4);
   }
 }
 

@@ -35,6 +35,28 @@ TEST(ShopScreens, TheGoodsTabShowsRowsWithBuyButtons) {
                                         });
 }
 
+// Bought levels 1 and 2 show their privileges alone, on rows of their own
+// height with the list's gap below (the pane at y 60, rows 76 + 10 high);
+// the privileges say what the level gives.
+TEST(ShopScreens, BoughtVipRowsAreShortAndSayTheirPrivileges) {
+  const uint32_t kVipRow = 0xEADBC0, kBackdrop = 0xD7C4A1;
+  screentest::expectSpots("shop-vip-bought", {
+                                                 {300, 100, kVipRow, "the first row"},
+                                                 {300, 141, kBackdrop, "the gap below it"},
+                                                 {300, 200, kVipRow, "the second row"},
+                                                 {300, 227, kBackdrop, "the gap below that"},
+                                             });
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("shop-vip-bought", stage, &error)) << error;
+  bool said = false;
+  for (const std::string& t : stage.texts())
+    said = said || t.find("VIP1特权：专属VIP1礼包") != std::string::npos;
+  EXPECT_TRUE(said);
+  for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
+}
+
 TEST(ShopScreens, TheGiftPackHasItsCloseAndBuyButtons) {
   screentest::expectSpots("shop-gift-pack", {
                                                 {512, 214, kShopClose, "the close button"},

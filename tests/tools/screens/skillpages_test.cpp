@@ -13,7 +13,7 @@ namespace {
 const uint32_t kTitle = 0x4A2C1A, kRowBack = 0x33261D, kSkillPageUpgrade = 0x2E7D32, kTicked = 0x27AE60,
                kUnticked = 0xECF0F1, kEvolve = 0xC62828, kPreview = 0xF1C40F, kUpgradeTitle = 0x7B241C,
                kPlus = 0x5D4037, kCushion = 0xA1887F, kPurpleFire = 0x8E24AA, kHireGround = 0x120C08,
-               kSkillPageClose = 0x6D4C41;
+               kSkillPageClose = 0x6D4C41, kBrief = 0xC49F57;
 
 // The page stands at (0, 162); its list at (20, 70) of it, rows 120 high.
 TEST(SkillScreens, ThePageListsRowsWithUpgradeButtons) {
@@ -56,6 +56,23 @@ TEST(SkillScreens, TheHireShowsItsFireAndHoldsTheCloseButtonBack) {
                                   });
   screentest::expectSpots("hire-brief", {{230, 905, kSkillPageClose, "the close button"}},
                           {{220, 900, 200, 70, kSkillPageClose, "关闭"}});
+}
+
+// The brief stands off the card's inner frame (x 170 to 176): no ink of its
+// colour in the strip beside that frame, where a nine-character brief
+// (诸葛亮，三国名将。) would also begin.
+TEST(SkillScreens, TheHireBriefStandsOffTheCardsEdge) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("hire-brief", stage, &error)) << error;
+  int ink = 0, briefInk = 0;
+  for (int y = 790; y < 860; ++y) {
+    for (int x = 177; x < 186; ++x) ink += screentest::near(stage.at(x, y), kBrief, 40) ? 1 : 0;
+    for (int x = 190; x < 450; ++x) briefInk += screentest::near(stage.at(x, y), kBrief, 40) ? 1 : 0;
+  }
+  EXPECT_EQ(ink, 0);
+  EXPECT_GT(briefInk, screentest::kLabelInk);
 }
 
 // 0.4 s into the effect, as a play's last frame shows it, the after-icon

@@ -51,7 +51,7 @@ const bool registered[] = {
                             }),
     screens::registerScreen("dialog-yesno",
                             [](screens::Stage& s) {
-                              DialogUtil::showYesAndNoDialog(gbk("是否花费50元宝购买军令？").c_str(),
+                              DialogUtil::showYesAndNoDialog(gbk("是否花费50金条购买军令？").c_str(),
                                                              &s.system(), nullptr, false, false);
                             }),
     screens::registerScreen("dialog-reconnection",
@@ -62,7 +62,7 @@ const bool registered[] = {
     screens::registerScreen("dialog-spending-tips",
                             [](screens::Stage& s) {
                               CProject* p = ResManager::sharedInstance()->loadRes("CommonScene.pakx");
-                              DialogUtil::showPayTipsDialog(gbk("元宝不足，是否前往充值？").c_str(), p,
+                              DialogUtil::showPayTipsDialog(gbk("金条不足，是否前往充值？").c_str(), p,
                                                             &s.system(), nullptr, kPayTipsType);
                             }),
     // The lord's level picks the tip line: the demo login's.

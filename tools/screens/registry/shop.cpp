@@ -101,6 +101,20 @@ const bool registered[] = {
                               b->addToRecycleList(pane);
                               pane->scrollToCurrentVipItem();
                             }),
+    // Levels 1 and 2 bought: their rows show the privileges alone.
+    screens::registerScreen("shop-vip-bought",
+                            [](screens::Stage& s) {
+                              ShopBackdrop* b = showShopWorld(s);
+                              auto* pane = new VipScene(orect(kShopPaneX, kShopPaneY, kShopPaneX + kShopPaneW,
+                                                              kShopPaneY + kShopPaneH));
+                              pane->setControler(&b->controler);
+                              b->append(pane);
+                              b->addToRecycleList(pane);
+                              if (ShopModel* model = ShopModel::sharedModel())
+                                for (int mall : {201, 202})
+                                  pane->updateVipItem(model->getVipParaByMallID(mall));
+                              pane->scrollToCurrentVipItem();
+                            }),
     screens::registerScreen("shop-gift-pack",
                             [](screens::Stage& s) {
                               ShopBackdrop* b = showShopWorld(s);

@@ -1,5 +1,6 @@
 // The own territory over a held state: the page's map with its buttons, the
-// panels of an owned and of a neighbouring city, the upgrade dialog, and the
+// panels of an owned and of a neighbouring city, the side panel of buttons,
+// the upgrade dialog, and the
 // won territory fight's result with the victory picture.
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -9,6 +10,7 @@
 #include "client/Scene/TerritoryScene/CastleUpgradePanel.h"
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
+#include "client/Scene/TerritoryScene/TerritoryScreens.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "tools/screens/Stage.h"
 
@@ -104,6 +106,14 @@ const bool registered[] = {
         [](screens::Stage& s) {
           holdCities();
           showPanel(s, new CastleFightPanelScene(1003, true));
+        },
+        kDialogFrames),
+    // The side panel 更多 opens, two free taxes left.
+    screens::registerScreen(
+        "territory-buttons",
+        [](screens::Stage& s) {
+          holdCities();
+          showPanel(s, new ButtonPanel(nullptr));
         },
         kDialogFrames),
     screens::registerScreen("territory-upgrade", showUpgrade, kDialogFrames),

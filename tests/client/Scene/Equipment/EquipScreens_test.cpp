@@ -262,6 +262,16 @@ TEST_F(EquipScreens, EvolutionWithNothingPickedSendsNothing) {
   EXPECT_TRUE(screen.selected().empty());
 }
 
+// A piece no other piece of its kind could feed: its material slot says so
+// and opens no empty picker.
+TEST_F(EquipScreens, PickingMaterialWithNoneHeldSaysWhy) {
+  _TEquipmentPara lone = *piece(61);
+  lone.equipId = 99999;
+  EquipEvolveScene screen(&lone);
+  screen.showSelectPage();
+  EXPECT_EQ(toastText(), EquipEvolveScene::kNoMaterial);
+}
+
 TEST_F(EquipScreens, ARankThatNeedsNoPointsShowsAnEmptyBar) {
   _TEquipmentPara ranked = *piece(61);
   ranked.iEvolutionLevel = 1;

@@ -12,6 +12,7 @@
 #include "client/Scene/Skill/SkillScene.h"
 #include "client/Scene/Skill/SkillSelItem.h"
 #include "client/Scene/Skill/SkillSelScene.h"
+#include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Skill/SkillUpgradeScene.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
@@ -77,6 +78,27 @@ TEST_F(SkillFlow, EvolvingWithNothingPickedSendsNothing) {
   EXPECT_TRUE(
       upgrade->itemActionForBtn(screenkit::sceneSprite(upgrade, SkillUpgradeScene::kEvolveSprite), nullptr));
   EXPECT_EQ(toastText(), "请选择进化技能!");
+}
+
+// With no other skill to feed it, the material slot says so and opens no
+// empty picker.
+TEST_F(SkillFlow, PickingMaterialWithNoneHeldSaysWhy) {
+  SkillScene* page = openSkills();
+  ASSERT_NE(page, nullptr);
+  _TSkillPara* target = page->rows().front()->getRecord();
+  auto* upgrade = new SkillUpgradeScene(target);
+  root->replaceMainUI(upgrade, POS_FROM_HEAD, opoint(0, 0), false, false);
+  // The target alone is held (an empty list would be read again).
+  std::vector<_TSkillPara*>& held = SkillModel::sharedModel()->getSkillParaInfoList();
+  const std::vector<_TSkillPara*> kept = held;
+  held.clear();
+  for (_TSkillPara* p : kept)
+    if (p->iId == target->iId) held.push_back(p);
+  ASSERT_EQ(held.size(), 1u);
+  upgrade->itemActionForSkillIcon(nullptr, nullptr);
+  held = kept;
+  EXPECT_EQ(toastText(), SkillUpgradeScene::kNoMaterial);
+  EXPECT_EQ(root->getMainUI(), upgrade);
 }
 
 }  // namespace
