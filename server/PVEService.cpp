@@ -163,7 +163,7 @@ gs::TRewardBag stageBag(const PVEService::Quest& q) {
     g.iGoods = d.id;
     const bool counted = d.kind == campaign::kDropSoul || d.kind == campaign::kDropItem;
     g.iNum = counted ? std::max(1, d.count) : 1;
-    addBag(bag, goodsBag(g));
+    mergeBag(bag, goodsBag(g));
   }
   return bag;
 }

@@ -100,7 +100,7 @@ void giveRewardBag(gs::TRewardBag& bag, gs::TGameLoginUserInfo& u) {
   addCounts(u.vecEquipDebris, bag.vecEquipDebris, [](const gs::TUserEquipDebris& d) { return d.iDebrisID; });
 }
 
-void addBag(gs::TRewardBag& into, const gs::TRewardBag& more) {
+void mergeBag(gs::TRewardBag& into, const gs::TRewardBag& more) {
   for (const auto& c : more.mapCurrency) into.mapCurrency[c.first] += c.second;
   into.vecGeneral.insert(into.vecGeneral.end(), more.vecGeneral.begin(), more.vecGeneral.end());
   into.vecSoul.insert(into.vecSoul.end(), more.vecSoul.begin(), more.vecSoul.end());

@@ -31,7 +31,7 @@ int goodsUnits(const GameSvrClientProto::TShopGoodsInfo& g, int count);
 GameSvrClientProto::TRewardBag goodsBag(const GameSvrClientProto::TShopGoodsInfo& g, int count = 1);
 // Adds what `more` holds to `into`: its records after `into`'s, its
 // currencies to `into`'s.
-void addBag(GameSvrClientProto::TRewardBag& into, const GameSvrClientProto::TRewardBag& more);
+void mergeBag(GameSvrClientProto::TRewardBag& into, const GameSvrClientProto::TRewardBag& more);
 void giveRewardBag(GameSvrClientProto::TRewardBag& bag, GameSvrClientProto::TGameLoginUserInfo& u);
 
 }  // namespace zeltest

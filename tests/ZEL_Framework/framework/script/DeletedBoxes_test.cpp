@@ -40,7 +40,7 @@ struct Maker {
   const char* made;
   const char* owned;
 };
-const std::map<std::string, Maker> kMakers = {
+const std::map<std::string, Maker> kBoxMakers = {
     {"tm", {"zelGetCurDate()", "zelGetCurDate()"}},
     {"CImageItem", {"CImageItem:new(nil)", "CImageItem:new_local(nil)"}},
 };
@@ -91,9 +91,9 @@ std::vector<ValueClass> valueClasses() {
 // The script's lines before each case: the class as C, one of its objects
 // as x (made, or owned by the collection), and its way to free one.
 std::string prelude(const ValueClass& c, bool owned) {
-  auto it = kMakers.find(c.name);
-  const std::string make = it != kMakers.end() ? (owned ? it->second.owned : it->second.made)
-                                               : c.name + (owned ? ":new_local()" : ":new()");
+  auto it = kBoxMakers.find(c.name);
+  const std::string make = it != kBoxMakers.end() ? (owned ? it->second.owned : it->second.made)
+                                                  : c.name + (owned ? ":new_local()" : ":new()");
   return "C = " + c.name + " x = " + make +
          " assert(x, 'no object made') function free(o) if rawget(C, 'delete') then o:delete()"
          " else C['.collector'](o) end end ";
