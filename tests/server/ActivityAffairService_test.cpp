@@ -20,7 +20,7 @@ namespace G = GameSvrClientProto;
 const uint32_t kAffairAccount = 39;
 const int kFirstHero = 501, kSecondHero = 502;
 
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo activityAffairPlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kAffairAccount;
   u.iSilverBalance = 100;
@@ -33,7 +33,7 @@ G::TGameLoginUserInfo player() {
 }
 
 struct Affairs : ::testing::Test {
-  Affairs() : services(player(), RunPart().add<ActivityAffairService>()) {}
+  Affairs() : services(activityAffairPlayer(), RunPart().add<ActivityAffairService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -22,7 +22,7 @@ const uint32_t kActivityAccount = 35;
 // The login activity's fourth reward (five logins) is one piece of 60621.
 const int kFifthLoginReward = 14, kFifthLoginGoods = 60621;
 
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo activityConsumePlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kActivityAccount;
   u.iIngotLeftAmount = 50;
@@ -38,7 +38,8 @@ int held(const G::TGameLoginUserInfo& u, int item) {
 
 struct Accumulate : ::testing::Test {
   // The activities describe their goods through the store, listed before them.
-  Accumulate() : services(player(), RunPart().add<GoodsService>().add<ActivityConsumeService>()) {}
+  Accumulate()
+      : services(activityConsumePlayer(), RunPart().add<GoodsService>().add<ActivityConsumeService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -20,7 +20,7 @@ namespace G = GameSvrClientProto;
 const uint32_t kTasksAccount = 36;
 const std::time_t kMidday = 1767268800;
 
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo dailyTaskPlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kTasksAccount;
   u.iSilverBalance = 100;
@@ -29,8 +29,8 @@ G::TGameLoginUserInfo player() {
 
 struct DailyTasks : ::testing::Test {
   DailyTasks()
-      : services(player(), RunPart().add<DailyTaskService>(DailyTaskService::Clock([] { return kMidday; }))) {
-  }
+      : services(dailyTaskPlayer(),
+                 RunPart().add<DailyTaskService>(DailyTaskService::Clock([] { return kMidday; }))) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

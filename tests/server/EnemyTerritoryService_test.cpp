@@ -25,8 +25,9 @@ const int kNew = 0, kCurrent = 2;  // the match request's modes
 
 struct Enemy : ::testing::Test {
   // The enemy territory takes the run's territory, listed before it.
-  Enemy() : services(player(), RunPart().add<TerritoryService>().add<EnemyTerritoryService>()) {}
-  static G::TGameLoginUserInfo player() {
+  Enemy()
+      : services(enemyTerritoryPlayer(), RunPart().add<TerritoryService>().add<EnemyTerritoryService>()) {}
+  static G::TGameLoginUserInfo enemyTerritoryPlayer() {
     G::TGameLoginUserInfo u;
     u.iUin = kEnemyAccount;
     u.stAutoIncreaseGoods.iMilitaryOrders = 5;

@@ -42,14 +42,14 @@ std::shared_ptr<FriendBook> book() {
       std::vector<uint32_t>{kOpen, kNoPlaces, kFull}, std::vector<uint32_t>());
 }
 
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo friendGarrisonPlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kGarrisonAccount;
   return u;
 }
 
 struct Garrison : ::testing::Test {
-  Garrison() : services(player(), RunPart().add<FriendGarrisonService>().friends(book())) {}
+  Garrison() : services(friendGarrisonPlayer(), RunPart().add<FriendGarrisonService>().friends(book())) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -19,7 +19,7 @@ namespace G = GameSvrClientProto;
 
 const uint32_t kPacksAccount = 33;
 
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo giftBagPlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kPacksAccount;
   u.iLevel = 7;
@@ -28,7 +28,7 @@ G::TGameLoginUserInfo player() {
 }
 
 struct GiftPacks : ::testing::Test {
-  GiftPacks() : services(player(), RunPart().add<GiftBagService>()) {}
+  GiftPacks() : services(giftBagPlayer(), RunPart().add<GiftBagService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -37,14 +37,14 @@ int held(const G::TGameLoginUserInfo& u, int id) {
 
 struct Store : ::testing::Test {
   // Two chests and three keys; 4 military orders.
-  static G::TGameLoginUserInfo player() {
+  static G::TGameLoginUserInfo goodsPlayer() {
     G::TGameLoginUserInfo u;
     u.iUin = kStoreAccount;
     u.stAutoIncreaseGoods.iMilitaryOrders = 4;
     u.vecItemInfo = {item(GoodsService::kLockedChest, 2), item(GoodsService::kKey, 3)};
     return u;
   }
-  Store() : services(player(), RunPart().add<GoodsService>()) {}
+  Store() : services(goodsPlayer(), RunPart().add<GoodsService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

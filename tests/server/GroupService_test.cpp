@@ -30,7 +30,7 @@ G::TUserBattle place(int row, int col, int hero, int army = 0, int skill = 0) {
 }
 
 // Hero 5 and skill 10 loose, piece 20 in the bag; the lord (1) alone at (0, 0).
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo groupPlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kGroupAccount;
   G::TGameHeroInfo h;
@@ -50,7 +50,7 @@ G::TGameLoginUserInfo player() {
 }
 
 struct Formation : ::testing::Test {
-  Formation() : services(player(), RunPart().add<GroupService>()) {}
+  Formation() : services(groupPlayer(), RunPart().add<GroupService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -30,7 +30,7 @@ G::TGameHeroInfo hero(int id, int level) {
 
 struct Heaven : ::testing::Test {
   // Heroes 2 (level 3) and 3 (level 4) loose, 4 in the formation.
-  static G::TGameLoginUserInfo player() {
+  static G::TGameLoginUserInfo heavenPlayer() {
     G::TGameLoginUserInfo u;
     u.iUin = kHeavenAccount;
     u.iSilverBalance = 10;
@@ -40,7 +40,7 @@ struct Heaven : ::testing::Test {
     u.vecUserBattle = {placed};
     return u;
   }
-  Heaven() : services(player(), RunPart().add<HeavenService>()) {}
+  Heaven() : services(heavenPlayer(), RunPart().add<HeavenService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

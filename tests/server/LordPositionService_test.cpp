@@ -20,7 +20,7 @@ namespace G = GameSvrClientProto;
 const uint32_t kPositionsAccount = 32;
 
 // Heroes 1002 and 1003; prestige 60 opens the first two positions (0 and 50).
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo lordPositionPlayer() {
   G::TGameLoginUserInfo u;
   u.iUin = kPositionsAccount;
   u.iPrestigeCount = 60;
@@ -42,7 +42,7 @@ std::vector<int> buffsOf(const G::TGameLoginUserInfo& u, int hero) {
 }
 
 struct Positions : ::testing::Test {
-  Positions() : services(player(), RunPart().add<LordPositionService>()) {}
+  Positions() : services(lordPositionPlayer(), RunPart().add<LordPositionService>()) {}
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -17,7 +17,7 @@ namespace {
 
 namespace G = GameSvrClientProto;
 
-G::TGameLoginUserInfo player() {
+G::TGameLoginUserInfo runPartPlayer() {
   G::TGameLoginUserInfo u;
   u.iSilverBalance = 100;
   return u;
@@ -38,7 +38,7 @@ TEST(RunPart, IsMadeInTheListsOrderOverOneWorld) {
         worlds.push_back(&run.world());
         return std::make_shared<HerosService>(run.world());
       });
-  RunServices run(player(), part);
+  RunServices run(runPartPlayer(), part);
   EXPECT_EQ(made, (std::vector<std::string>{"heroes", "skills"}));
   EXPECT_EQ(worlds, (std::vector<PlayerWorld*>{&run.world(), &run.world()}));
   EXPECT_EQ(run.world().player().iSilverBalance, 100);
@@ -46,23 +46,23 @@ TEST(RunPart, IsMadeInTheListsOrderOverOneWorld) {
 }
 
 TEST(RunPart, AServiceMadeByTheRunTakesTheEarlierOnesOfThePart) {
-  RunServices run(player(), RunPart().add<PVPService>().add<GroupService>());
+  RunServices run(runPartPlayer(), RunPart().add<PVPService>().add<GroupService>());
   EXPECT_NO_THROW(run.get<PVPService>());
   EXPECT_NO_THROW(run.get<GroupService>());
   // The ladder takes its formations from the run: without them it cannot
   // be made.
-  EXPECT_THROW(RunServices(player(), RunPart().add<PVPService>()), std::logic_error);
+  EXPECT_THROW(RunServices(runPartPlayer(), RunPart().add<PVPService>()), std::logic_error);
 }
 
 TEST(RunPart, HoldsOnlyTheChosenServices) {
-  RunServices run(player(), RunPart().add<SkillService>());
+  RunServices run(runPartPlayer(), RunPart().add<SkillService>());
   EXPECT_NO_THROW(run.get<SkillService>());
   EXPECT_THROW(run.get<HerosService>(), std::logic_error);
   EXPECT_THROW(run.shop(), std::logic_error);
 }
 
 TEST(RunPart, RefusesWhatTheListDoesNotHoldAndAServiceChosenTwice) {
-  EXPECT_THROW(RunServices(player(), RunPart().add<SkillService>().add<PurchaseRouter>()),
+  EXPECT_THROW(RunServices(runPartPlayer(), RunPart().add<SkillService>().add<PurchaseRouter>()),
                std::invalid_argument);
   EXPECT_THROW(RunPart().add<SkillService>().add<SkillService>(), std::invalid_argument);
 }
@@ -70,7 +70,7 @@ TEST(RunPart, RefusesWhatTheListDoesNotHoldAndAServiceChosenTwice) {
 // The part answers its own requests and no others: a second skill service
 // on the server is one owner too many, a heroes service is not.
 TEST(RunPart, InstallsOnlyItsServices) {
-  RunServices run(player(), RunPart().add<SkillService>());
+  RunServices run(runPartPlayer(), RunPart().add<SkillService>());
   {
     GameTestServer server;
     std::string why;
@@ -80,7 +80,7 @@ TEST(RunPart, InstallsOnlyItsServices) {
     EXPECT_TRUE(server.start());
     EXPECT_TRUE(server.registrationErrors().empty());
   }
-  RunServices again(player(), RunPart().add<SkillService>());
+  RunServices again(runPartPlayer(), RunPart().add<SkillService>());
   GameTestServer server;
   ASSERT_TRUE(again.install(server, ""));
   SkillService second(again.world());
@@ -95,10 +95,10 @@ TEST(RunPart, InstallsOnlyItsServices) {
 TEST(RunPart, TakesTheTestsFriendBook) {
   auto book = std::make_shared<FriendBook>(std::vector<FriendBook::Person>(), std::vector<uint32_t>(),
                                            std::vector<uint32_t>());
-  RunServices run(player(), RunPart().add<FriendGarrisonService>().friends(book));
+  RunServices run(runPartPlayer(), RunPart().add<FriendGarrisonService>().friends(book));
   EXPECT_EQ(&run.friends(), book.get());
   EXPECT_TRUE(run.friends().friends().empty());
-  RunServices own(player(), RunPart().add<FriendGarrisonService>());
+  RunServices own(runPartPlayer(), RunPart().add<FriendGarrisonService>());
   EXPECT_FALSE(own.friends().friends().empty());
 }
 
@@ -106,7 +106,7 @@ TEST(RunPart, TakesTheTestsFriendBook) {
 // own positions have hero 1002 in the first, the test's hero 1003 in the
 // second.
 TEST(RunPart, MakesAServiceWithTheTestsArguments) {
-  G::TGameLoginUserInfo u = player();
+  G::TGameLoginUserInfo u = runPartPlayer();
   for (int id : {1002, 1003}) {
     G::TGameHeroInfo h;
     h.iID = id;

@@ -27,8 +27,8 @@ const int kStart = 1, kCancel = 2;  // the upgrade request's operations
 const int kHeld = 1001, kNotHeld = 1003;
 
 struct Territory : ::testing::Test {
-  Territory() : services(player(), RunPart().add<TerritoryService>()) {}
-  static G::TGameLoginUserInfo player() {
+  Territory() : services(territoryPlayer(), RunPart().add<TerritoryService>()) {}
+  static G::TGameLoginUserInfo territoryPlayer() {
     G::TGameLoginUserInfo u;
     u.iUin = kTerritoryAccount;
     u.iSilverBalance = 500;
