@@ -241,6 +241,7 @@ class MinimalFrame {
   static void clipTriangle(const V* t, float cx0, float cy0, float cx1, float cy1, std::vector<V>& out);
   bool opaque(const Item& it);
   bool clear(const Item& it);
+  static bool regionFree(const Item& it, std::vector<uint32_t> TextureAlpha::Info::*counts);
 
   std::vector<Item> items_;
   std::vector<Batch> batches_;
@@ -302,41 +303,36 @@ inline void MinimalFrame::clipTriangle(const V* t, float cx0, float cy0, float c
   if (area(added) <= 0) out.resize(before);
 }
 
+// Whether the item's texture region (one texel beyond it on each side, for
+// the filter) has none of the texels `counts` counts: false where the
+// texture's texels are not known or the region leaves the texture.
+inline bool MinimalFrame::regionFree(const Item& it, std::vector<uint32_t> TextureAlpha::Info::*counts) {
+  const TextureAlpha::Info* t = TextureAlpha::get().info(it.tex);
+  if (!t || !t->known) return false;
+  float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+  for (const V& p : it.tris)
+    u0 = std::min(u0, p.u), v0 = std::min(v0, p.v), u1 = std::max(u1, p.u), v1 = std::max(v1, p.v);
+  if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1) return false;
+  const int x0 = std::max(0, int(std::floor(u0 * float(t->w))) - 1),
+            y0 = std::max(0, int(std::floor(v0 * float(t->h))) - 1);
+  const int x1 = std::min(t->w, int(std::ceil(u1 * float(t->w))) + 1),
+            y1 = std::min(t->h, int(std::ceil(v1 * float(t->h))) + 1);
+  return TextureAlpha::sum(t->*counts, t->w, x0, y0, x1, y1) == 0;
+}
+
 // Whether every pixel the item touches is painted over fully by it: an
-// opaque colour on an opaque texture region (one texel beyond it on each
-// side, for the filter), as a rectangle.
+// opaque colour on an opaque texture region, as a rectangle.
 inline bool MinimalFrame::opaque(const Item& it) {
   if (!it.rect || it.line) return false;
   if (!it.blend) return true;
   if (it.colour[3] < 1.0f) return false;
   if (it.tex == 0) return true;
-  const TextureAlpha::Info* t = TextureAlpha::get().info(it.tex);
-  if (!t || !t->known) return false;
-  float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-  for (const V& p : it.tris)
-    u0 = std::min(u0, p.u), v0 = std::min(v0, p.v), u1 = std::max(u1, p.u), v1 = std::max(v1, p.v);
-  if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1) return false;
-  const int x0 = std::max(0, int(std::floor(u0 * float(t->w))) - 1),
-            y0 = std::max(0, int(std::floor(v0 * float(t->h))) - 1);
-  const int x1 = std::min(t->w, int(std::ceil(u1 * float(t->w))) + 1),
-            y1 = std::min(t->h, int(std::ceil(v1 * float(t->h))) + 1);
-  return TextureAlpha::sum(t->notOpaque, t->w, x0, y0, x1, y1) == 0;
+  return regionFree(it, &TextureAlpha::Info::notOpaque);
 }
 
-// Whether the item's texture region (one texel beyond it) is wholly clear.
+// Whether the item's texture region is wholly clear.
 inline bool MinimalFrame::clear(const Item& it) {
-  if (it.tex == 0) return false;
-  const TextureAlpha::Info* t = TextureAlpha::get().info(it.tex);
-  if (!t || !t->known) return false;
-  float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-  for (const V& p : it.tris)
-    u0 = std::min(u0, p.u), v0 = std::min(v0, p.v), u1 = std::max(u1, p.u), v1 = std::max(v1, p.v);
-  if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1) return false;
-  const int x0 = std::max(0, int(std::floor(u0 * float(t->w))) - 1),
-            y0 = std::max(0, int(std::floor(v0 * float(t->h))) - 1);
-  const int x1 = std::min(t->w, int(std::ceil(u1 * float(t->w))) + 1),
-            y1 = std::min(t->h, int(std::ceil(v1 * float(t->h))) + 1);
-  return TextureAlpha::sum(t->notClear, t->w, x0, y0, x1, y1) == 0;
+  return it.tex != 0 && regionFree(it, &TextureAlpha::Info::notClear);
 }
 
 inline bool MinimalFrame::derive(const GlStart& s, const std::vector<GlCall>& calls,
