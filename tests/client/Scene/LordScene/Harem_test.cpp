@@ -331,9 +331,6 @@ class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
     player = &run->world();
     harem = &run->get<LordHaremService>();
     ASSERT_TRUE(run->install(server, ""));
-    server.onAnswered([this](const zeltest::GamePacket& p, const std::vector<zeltest::GamePacket>&) {
-      if (p.msgId == msg::GetHarems::kId) ++lists;
-    });
     connect();
     model = LordHaremModel::sharedModel();
     model->addObserver(&told);
@@ -359,7 +356,13 @@ class HaremServer : public zeltest::RequestFixture<zeltest::HeroWorld> {
   std::unique_ptr<zeltest::RunServices> run;
   zeltest::PlayerWorld* player = nullptr;
   LordHaremService* harem = nullptr;
-  std::atomic<int> lists{0};
+  // The list requests the server has received: recorded as they arrive, so
+  // a reply the client holds was counted before it left.
+  int lists() const {
+    int n = 0;
+    for (const zeltest::GamePacket& p : server.received()) n += p.msgId == msg::GetHarems::kId;
+    return n;
+  }
   LordHaremModel* model = nullptr;
   HaremNotices told;
   LordHaremController control;
@@ -427,7 +430,7 @@ TEST_F(HaremServer, ChangingTheBeautySpendsTheChangeCost) {
 TEST_F(HaremServer, EachDetailAsksOnceWhenTheTermRunsOut) {
   zeltest::FakeClock clock;
   pick();
-  const int before = lists;
+  const int before = lists();
   serverNow += LordHaremService::kTermSeconds;
   clock.advance(int64_t(LordHaremService::kTermSeconds) * 1000);
   std::unique_ptr<LordSceneBeautyDetail> first(
@@ -443,7 +446,7 @@ TEST_F(HaremServer, EachDetailAsksOnceWhenTheTermRunsOut) {
   EXPECT_EQ(first->countdown(), "00:00:00");
   ASSERT_TRUE(pumpUntil([&] { return told.count(LordHaremModel::HAREM_NOTIFY_NO_BEAUTY) >= 2; }));
   first->handle(0.016f);
-  EXPECT_EQ(lists - before, 2);
+  EXPECT_EQ(lists() - before, 2);
 }
 
 // ---- what failures show -------------------------------------------------------
