@@ -2,11 +2,11 @@
 // to the system log, stamped by the engine clock, and text is measured by the
 // renderer. Every program linking the platform library pulls this file in
 // (see ZEL_Platform/CMakeLists.txt).
-#include "ZEL_Framework/framework/util/TextUtil.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/TextUtil.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 extern "C" {
 extern const int zel_platform_util_hooks;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "ZEL_Platform/platform/zelNativeView.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Paths.h"
 #include "compat/uikit/UIView.h"
