@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "CocoaWYZ/WyzObjects.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace wyz {
 

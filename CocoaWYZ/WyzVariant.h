@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ZEL_Framework/framework/util/WyzStream.h"
+#include "base/util/WyzStream.h"
 #include "compat/foundation/Value.h"
 
 namespace wyz {

@@ -8,8 +8,8 @@
 #include "KP-SDK/KPPush.h"
 #include "KP-SDK/KPStore.h"
 #include "KP-SDK/dorn_client/DornClient.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "ZEL_Platform/platform/zelTlsSession.h"
 #include "compat/foundation/Clock.h"
 

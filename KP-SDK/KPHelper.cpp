@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/JSON.h"
 #include "compat/foundation/NSBundle.h"

@@ -2,7 +2,7 @@
 
 #include "KP-SDK/KPDornExchange.h"
 #include "KP-SDK/KPStore.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/UILocalNotification.h"
 #include "compat/foundation/net/Reachability.h"

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include "KP-SDK/KPHelper.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Database.h"
 #include "compat/foundation/Keychain.h"
 #include "compat/foundation/Locks.h"

@@ -1,6 +1,6 @@
 #include "KP-SDK/KPWyz.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Crypto.h"
 
 namespace kp {

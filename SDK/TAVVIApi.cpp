@@ -1,7 +1,7 @@
 #include "SDK/TAVVIApi.h"
 
 #include "SDK/ZRApiRegister.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "ZRExtention/OpenApi/AppCommunicate/AppCommunicate.h"
 #include "ZRExtention/OpenApi/AppCommunicate/TavviApiUtil.h"
 #include "compat/foundation/Text.h"

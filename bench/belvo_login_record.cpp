@@ -11,8 +11,8 @@
 
 #include "BVPlatform/BVPlatform/BVAuthRecord.h"
 #include "BVPlatform/BVPlatform/BVPlatform.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "bench_report.h"
 #include "support/net/NetTestUtil.h"
 

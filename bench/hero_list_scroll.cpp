@@ -12,7 +12,7 @@
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "bench_report.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"

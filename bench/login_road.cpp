@@ -24,7 +24,7 @@
 #include "client/Scene/MainScene/RootScene.h"
 #include "engine_frame.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "server/GameTestServer.h"
 #include "server/LoginService.h"
 #include "server/PlayerFile.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/CMD5.h"
+#include "base/util/CMD5.h"
 #include "bench_report.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "bench_report.h"
 #include "gles_replay.h"
 #include "client/Scene/Util/AbstractIcon.h"

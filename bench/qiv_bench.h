@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSUserDefaults.h"
 
 namespace zelbench {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "bench_report.h"
 #include "client/Scene/AccessSdks/Belvo/TL/TLCrypto.h"
 

@@ -14,7 +14,7 @@
 #include "curl_reference.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/NSURLConnection.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/net/NetTestUtil.h"
 #include "support/net/NginxServer.h"
 

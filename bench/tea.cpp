@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "bench_report.h"
 
 namespace {

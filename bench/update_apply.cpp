@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
-#include "ZEL_Framework/framework/util/SignedText.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/SignedText.h"
+#include "base/system/zelFileSystem.h"
 #include "bench_report.h"
 #include "client/Scene/Logo/upgrade/ResPackageInstaller.h"
 #include "curl_reference.h"

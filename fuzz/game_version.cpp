@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelResourceCopy.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "fuzz/FuzzTemp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

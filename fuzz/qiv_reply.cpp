@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/JSON.h"
 #include "qiv/QIVConfig.h"
 #include "qiv/QIVDispatcher.h"

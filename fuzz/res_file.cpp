@@ -7,8 +7,8 @@
 
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "fuzz/PackageTarget.h"
 
 using namespace zelframe;

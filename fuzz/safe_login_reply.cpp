@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/CCrypt.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CTLAccount.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 #include "client/Scene/AccessSdks/Belvo/TL/TLCrypto.h"

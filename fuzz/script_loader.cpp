@@ -10,8 +10,8 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 #include "ZEL_Platform/platform/FileUtil.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "tolua++.h"
 
 using namespace zelframe;

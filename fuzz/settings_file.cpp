@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "fuzz/FuzzTemp.h"
 
 namespace Settings = zelframe::Settings;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 #include "fuzz/FuzzTemp.h"
 
 using zelframe::zel_ifstream;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 
 using zelframe::CCrypt;
 

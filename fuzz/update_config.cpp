@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/SignedText.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/SignedText.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/Logo/upgrade/ResUpgradeHelper.h"
 #include "client/Scene/Logo/upgrade/UpdateTrust.h"
 #include "fuzz/FuzzTemp.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compat/foundation/Clock.h"
-#include "ZEL_Framework/framework/util/PrivateFile.h"
+#include "base/util/PrivateFile.h"
 #include "compat/foundation/Paths.h"
 
 namespace lumo {

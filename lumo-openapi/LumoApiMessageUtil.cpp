@@ -4,7 +4,7 @@
 #include "compat/foundation/NSKeyedArchiver.h"
 #include "compat/foundation/Text.h"
 #include "compat/foundation/URL.h"
-#include "ZEL_Framework/framework/util/TextCodec.h"
+#include "base/util/TextCodec.h"
 #include "compat/uikit/UIApplication.h"
 #include "lumo-openapi/LumoApiLog.h"
 #include "lumo-openapi/LumoPasteboard.h"

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <set>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/URL.h"
 
 namespace lumo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Dispatch.h"
 #include "compat/foundation/JSON.h"
 #include "compat/foundation/RunLoop.h"

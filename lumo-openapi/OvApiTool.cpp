@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSError.h"

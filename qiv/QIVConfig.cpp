@@ -7,8 +7,8 @@
 #include <limits>
 #include <sstream>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/JSON.h"
 #include "compat/foundation/Text.h"
 #include "qiv/QIV.h"

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <exception>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/JSON.h"
 #include "compat/foundation/URL.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/JSON.h"
 #include "qiv/QIVConfig.h"

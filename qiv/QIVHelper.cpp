@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Date.h"

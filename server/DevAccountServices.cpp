@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ZEL_Framework/framework/util/CMD5.h"
-#include "ZEL_Framework/framework/util/TextCodec.h"
+#include "base/util/CMD5.h"
+#include "base/util/TextCodec.h"
 
 namespace zeltest {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "server/LoopbackListener.h"
 #include "server/RequestCatalogue.h"

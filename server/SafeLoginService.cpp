@@ -17,8 +17,8 @@
 #include <memory>
 #include <sstream>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Framework/framework/util/TextCodec.h"
+#include "base/util/CCrypt.h"
+#include "base/util/TextCodec.h"
 #include "server/DevAccountServices.h"
 #include "server/FileServer.h"
 #include "server/LoopbackHttp.h"

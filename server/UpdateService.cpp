@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/SignedText.h"
+#include "base/util/SignedText.h"
 #include "server/Directory.h"
 #include "server/FileServer.h"
 

@@ -1,6 +1,6 @@
 #include "BVPlatform/BVGameAccess_wyz/BVGameAccess.h"
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace hix {
 

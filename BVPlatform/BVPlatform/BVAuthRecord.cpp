@@ -4,7 +4,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
 #include "BVPlatform/common/BVCommonMethods.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Description.h"
 #include "compat/foundation/NSUserDefaults.h"
 

@@ -2,7 +2,7 @@
 
 #include "BVPlatform/BVPlatform/LumoShareBridge.h"
 #include "BVPlatform/BVPlatform/TAVVIInterface.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace belvo {
 

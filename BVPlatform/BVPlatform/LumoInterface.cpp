@@ -5,7 +5,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/common/BVCommonMethods.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/uikit/UIAlertView.h"
 

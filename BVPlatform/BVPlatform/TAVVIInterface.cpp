@@ -4,7 +4,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/common/BVCommonMethods.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Text.h"
 #include "compat/uikit/UIImage.h"

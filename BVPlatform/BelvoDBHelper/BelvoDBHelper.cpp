@@ -7,7 +7,7 @@
 
 #include "BVPlatform/BelvoDBHelper/DBHelper.h"
 #include "BVPlatform/common/BVCommonMethods.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Keychain.h"
 #include "compat/foundation/NSUserDefaults.h"

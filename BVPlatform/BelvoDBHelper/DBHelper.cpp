@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Database.h"
 #include "compat/foundation/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "BVPlatform/common/BVCommonMethods.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Description.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/CCrypt.h"
+#include "base/util/PrivateFile.h"
+#include "base/util/zelLog.h"
+#include "base/util/zel_ifstream.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 
 namespace zelframe {
 

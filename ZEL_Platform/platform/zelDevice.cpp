@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "ZEL_Platform/platform/linux/zelDeviceLinux.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/uikit/UIApplication.h"
 
 // The engine's entry point, when the engine is linked in.

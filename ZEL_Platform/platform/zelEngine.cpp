@@ -5,15 +5,15 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelLog.h"
+#include "base/util/zelEnds.h"
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/LockList.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "ZEL_Platform/platform/zelSound.h"
 #include "ZEL_Platform/platform/zelTask.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "ZEL_Platform/platform/zelVideo.h"
 
 using zelframe::EventFace;

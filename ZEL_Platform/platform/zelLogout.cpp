@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace {
 

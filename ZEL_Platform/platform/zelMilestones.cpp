@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace zelframe {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/util/PrivateFile.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

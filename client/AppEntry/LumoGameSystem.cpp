@@ -4,12 +4,12 @@
 #include <map>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelEngine.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/AppEntry/PlaceholderScene.h"
 #include "client/MsgMgr/Common.h"

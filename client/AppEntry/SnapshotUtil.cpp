@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/image/G_Jpeg.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 

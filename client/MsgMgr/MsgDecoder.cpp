@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/CCrypt.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgTable.h"
 #include "client/Protocol/CBytesStream.h"

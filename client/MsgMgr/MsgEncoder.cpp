@@ -1,9 +1,9 @@
 #include "client/MsgMgr/MsgEncoder.h"
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/CCrypt.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelDevice.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/MsgMgr/Common.h"
 #include "client/Protocol/CBytesStream.h"
 #include "client/Protocol/DirSvrClientReq.h"

@@ -1,6 +1,6 @@
 #include "client/Notification/NotificationCenter.h"
 
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 
 namespace zelframe {
 

@@ -1,6 +1,6 @@
 #include "client/Protocol/ReplyRouter.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace msg {
 

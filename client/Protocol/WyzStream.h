@@ -1,4 +1,4 @@
 // The game's streams; the byte rules themselves lie in the lowest layer, so
 // that the SDKs' serialisers share them.
 #pragma once
-#include "ZEL_Framework/framework/util/WyzStream.h"
+#include "base/util/WyzStream.h"

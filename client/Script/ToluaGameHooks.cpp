@@ -7,8 +7,8 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/DataSources.h"

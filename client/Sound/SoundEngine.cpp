@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/Sound/SoundPlayer.h"
 
 namespace zelframe {

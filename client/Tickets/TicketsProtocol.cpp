@@ -10,8 +10,8 @@
 #include <cstring>
 #include <memory>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
 
 namespace zelframe {
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace zelframe {
 namespace GameRandom {

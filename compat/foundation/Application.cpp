@@ -1,7 +1,7 @@
 #include "compat/foundation/Application.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelOpenURLHook.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelOpenURLHook.h"
 #include "compat/foundation/Notification.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/uikit/UIApplication.h"

@@ -1,6 +1,6 @@
 #include "compat/foundation/Clock.h"
 
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "compat/foundation/Wakeups.h"
 
 namespace fnd {

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 
 namespace fnd {
 

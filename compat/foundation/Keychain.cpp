@@ -6,8 +6,8 @@
 
 #include <mutex>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UIDevice.h"

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/PrivateFile.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 
 namespace fnd {
 

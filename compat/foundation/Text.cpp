@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "ZEL_Framework/framework/util/TextCodec.h"
+#include "base/util/TextCodec.h"
 
 namespace fnd {
 

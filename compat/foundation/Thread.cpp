@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace fnd {
 

@@ -8,11 +8,10 @@
 #include <mutex>
 #include <sstream>
 
-#include "ZEL_Platform/platform/zelNativeView.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Paths.h"
-#include "compat/uikit/UIView.h"
+#include "compat/uikit/UIScreenSource.h"
 
 using zelframe::Settings::get;
 
@@ -82,8 +81,8 @@ UIScreen* UIScreen::mainScreen() {
   return &screen;
 }
 
-CGRect UIScreen::bounds() const { return zelGetGLView()->bounds(); }
-double UIScreen::scale() const { return globalScaleFactor; }
+CGRect UIScreen::bounds() const { return uikitScreenFacts().bounds; }
+double UIScreen::scale() const { return uikitScreenFacts().scale; }
 
 namespace device {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <mutex>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 
 #include "support/wyz/WyzTestTypes.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Crypto.h"
 #include "compat/foundation/UIDevice.h"
 #include "support/wyz/WyzTestTypes.h"

@@ -9,7 +9,7 @@
 #include "KP-SDK/KPHelper.h"
 #include "KP-SDK/KPStore.h"
 #include "KP-SDK/dorn_client/DornClient.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UILocalNotification.h"

@@ -1,7 +1,7 @@
 #include "LumoFixture.h"
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/PropertyList.h"

@@ -6,7 +6,7 @@
 
 #include "LumoFixture.h"
 #include "support/text/Pattern.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Date.h"
 #include "compat/foundation/NSKeyedArchiver.h"
 #include "compat/foundation/UIPasteboard.h"

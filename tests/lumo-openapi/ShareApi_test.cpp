@@ -2,7 +2,7 @@
 // large data on the pasteboards, the Lumo app's replies, the preview tasks
 // and the browser share route.
 #include "LumoFixture.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/RunLoop.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LumoFixture.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/RunLoop.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LumoFixture.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/PropertyList.h"
 #include "compat/foundation/UIDevice.h"

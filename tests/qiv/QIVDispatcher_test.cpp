@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "qiv/QIV.h"
 #include "qiv/QIVConfig.h"
 #include "qiv/QIVDispatcher.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "qiv/QIVConfig.h"
 #include "qiv/QIVEvent.h"
 #include "qiv/QivFixture.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "qiv/QIVConfig.h"
 #include "qiv/QIVEvent.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Application.h"
 #include "compat/foundation/Date.h"
 #include "compat/foundation/NSUserDefaults.h"

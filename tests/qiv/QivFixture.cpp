@@ -3,8 +3,8 @@
 #include <json/reader.h>
 #include <sqlite3.h>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/PropertyList.h"

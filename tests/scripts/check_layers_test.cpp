@@ -1,6 +1,7 @@
 // scripts/check-layers over small trees of its own: the includes and the
 // link dependencies of two layers, each either way round, written out, in
-// variables or in generator expressions.
+// variables or in generator expressions; and top folders that hold layers
+// out of order.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,5 +111,59 @@ TEST_P(CheckLayers, RefusesWhatIsNotBelow) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, CheckLayers, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Each top folder one span of layers: an include between top folders is
+// refused when the included folder holds a library not below every library
+// of the includer's, though the header's own library lies below.
+struct FolderCase {
+  const char* name;
+  const char* layers;   // the lines of docs/layers.md's block
+  const char* from;     // the file that includes
+  const char* include;  // the header it includes
+  bool passes;
+  const char* says;
+};
+
+const FolderCase kFolderCases[] = {
+    {"BaseLibraryInAHigherFolderFails", "util frame/util\nplat plat\nwidgets frame/widgets\n", "plat/p.cpp",
+     "frame/util/u.h", false,
+     "plat/p.cpp:1: folder plat/ includes frame/util/u.h of folder frame/, which holds widgets, not below "
+     "plat "
+     "of plat/"},
+    {"LowAndHighLibrarySharingAFolderAroundAThirdFails", "stand stand\nplat plat\nfound stand/found\n",
+     "stand/found/f.cpp", "plat/p.h", false,
+     "stand/found/f.cpp:1: folder stand/ includes plat/p.h of folder plat/, which holds plat, not below "
+     "stand "
+     "of stand/"},
+    {"BaseLibraryInAFolderOfItsOwnIsFine", "util base/util\nplat plat\nwidgets frame/widgets\n", "plat/p.cpp",
+     "base/util/u.h", true, ""},
+    {"AFolderWhollyBelowIsFine", "util frame/util\nwidgets frame/widgets\napp app\n", "app/a.cpp",
+     "frame/util/u.h", true, ""},
+    {"WithinOneFolderTheLibrariesDecide", "util frame/util\nplat plat\nwidgets frame/widgets\n",
+     "frame/widgets/w.cpp", "frame/util/u.h", true, ""},
+};
+
+class CheckLayerFolders : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(CheckLayerFolders, RefusesAFolderThatIncludesOneAbove) {
+  const FolderCase& c = GetParam();
+  const std::string root = zeltest::testFile(std::string("folders-") + c.name);
+  put(root, "docs/layers.md", std::string("# Layers\n\n```\n") + c.layers + "```\n");
+  put(root, c.include, "#pragma once\n");
+  put(root, c.from, std::string("#include \"") + c.include + "\"\n");
+  ASSERT_EQ(0, std::system(("git -C '" + root + "' init -q 2>/dev/null").c_str()));
+  Result r = checkLayers(root);
+  EXPECT_EQ(c.passes ? 0 : 1, r.status) << r.out;
+  if (!c.passes) {
+    EXPECT_NE(std::string::npos, r.out.find(c.says)) << r.out;
+  } else {
+    EXPECT_EQ("", r.out);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, CheckLayerFolders, ::testing::ValuesIn(kFolderCases),
+                         [](const ::testing::TestParamInfo<FolderCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "ZEL_Framework/framework/util/SignedText.h"
+#include "base/util/SignedText.h"
 #include "support/net/NetTestUtil.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <sstream>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "server/DevAccountServices.h"
 #include "support/net/NetTestUtil.h"
 

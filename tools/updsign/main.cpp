@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/SignedText.h"
+#include "base/util/SignedText.h"
 
 using zelframe::SignedText::Bytes;
 namespace st = zelframe::SignedText;

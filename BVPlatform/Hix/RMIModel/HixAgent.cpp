@@ -1,7 +1,7 @@
 #include "BVPlatform/Hix/RMIModel/HixAgent.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Dispatch.h"
 #include "compat/foundation/net/NSURLConnection.h"
 

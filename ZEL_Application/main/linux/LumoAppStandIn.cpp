@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelOpenURLHook.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelOpenURLHook.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSKeyedArchiver.h"
 #include "compat/foundation/Text.h"
 #include "compat/foundation/UIPasteboard.h"

@@ -1,6 +1,6 @@
 #include "ZEL_Application/main/linux/TestSceneRoot.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/AppEntry/PlaceholderScene.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelApp.h"

@@ -19,8 +19,8 @@
 
 #include "ZEL_Application/main/linux/AppDelegate.h"
 #include "ZEL_Application/main/linux/LumoAppStandIn.h"
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/PrivateFile.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Platform/platform/AppUtility.h"
 #include "ZEL_Platform/platform/zelApp.h"
@@ -28,14 +28,14 @@
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelNativeWindow.h"
 #include "ZEL_Platform/platform/zelEngine.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelHostFacts.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "ZEL_Platform/platform/zelOpenURLHook.h"
+#include "base/system/zelOpenURLHook.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Application.h"
 
 using namespace zelframe;

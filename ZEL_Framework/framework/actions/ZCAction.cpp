@@ -5,7 +5,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 
 namespace zelframe {
 

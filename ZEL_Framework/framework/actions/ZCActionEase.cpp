@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 
 namespace zelframe {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 
 namespace zelframe {
 

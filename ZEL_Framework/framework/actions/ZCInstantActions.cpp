@@ -8,8 +8,8 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/zel_ifstream.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -9,8 +9,8 @@
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
-#include "ZEL_Platform/platform/zelSettings.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelSettings.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

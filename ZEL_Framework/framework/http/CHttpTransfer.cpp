@@ -7,8 +7,8 @@
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "ZEL_Platform/platform/zelTlsSession.h"
 
 namespace zelframe {

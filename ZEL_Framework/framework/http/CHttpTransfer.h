@@ -10,7 +10,7 @@
 #include "ZEL_Framework/framework/http/CHttpHeadPacker.h"
 #include "ZEL_Framework/framework/http/CHttpHeadUnPacker.h"
 #include "ZEL_Framework/framework/http/CHttpURL.h"
-#include "ZEL_Platform/platform/zelReplyLimit.h"
+#include "base/system/zelReplyLimit.h"
 
 namespace zelframe {
 

@@ -9,7 +9,7 @@
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
 #include "ZEL_Platform/platform/zelTask.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "ZEL_Framework/framework/util/CRC32.h"
+#include "base/util/CRC32.h"
 #include "ZEL_Platform/platform/zelTask.h"
 
 namespace zelframe {

@@ -1,8 +1,8 @@
 #include "ZEL_Framework/framework/http/NetFileManager.h"
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
-#include "ZEL_Framework/framework/util/CMD5.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/CMD5.h"
+#include "base/system/zelFileSystem.h"
 
 namespace zelframe {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ZEL_Framework/framework/util/CMD5.h"
+#include "base/util/CMD5.h"
 
 namespace zelframe {
 

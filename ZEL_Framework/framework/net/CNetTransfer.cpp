@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/net/CNetTransferImp.h"
-#include "ZEL_Framework/framework/util/CBuffer.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/CBuffer.h"
+#include "base/system/zelSettings.h"
 
 namespace zelframe {
 

@@ -18,9 +18,9 @@
 #include "ZEL_Framework/framework/script/ZelXml.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/TextUtil.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
 #include "tolua++.h"
 
 extern "C" {

@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "ZEL_Platform/platform/FileUtil.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 
 namespace zelframe {
 

@@ -1,7 +1,7 @@
 #include "ZEL_Framework/framework/studio/CABase.h"
 
 #include "ZEL_Framework/framework/studio/PackIn.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CABase.h"
-#include "ZEL_Framework/framework/util/ByteBuffer.h"
+#include "base/util/ByteBuffer.h"
 
 namespace ZAduzev {
 class G_ABaseTexture;

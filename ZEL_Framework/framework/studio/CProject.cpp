@@ -14,8 +14,8 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Framework/framework/studio/ZCActionData.h"
 #include "ZEL_Framework/framework/studio/layoutconfig/SceneConfig.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zelLog.h"
+#include "base/util/zel_ifstream.h"
 
 namespace zelframe {
 

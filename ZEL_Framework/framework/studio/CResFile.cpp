@@ -5,7 +5,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/PackIn.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 

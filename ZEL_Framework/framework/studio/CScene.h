@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CABase.h"
-#include "ZEL_Framework/framework/util/ByteBuffer.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/ByteBuffer.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <utility>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zelLog.h"
+#include "base/util/zel_ifstream.h"
 
 namespace zelframe {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/ByteBuffer.h"
+#include "base/util/ByteBuffer.h"
 
 namespace zelframe {
 

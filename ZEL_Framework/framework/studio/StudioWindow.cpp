@@ -6,7 +6,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 #include "ZEL_Platform/platform/zelRender.h"
 
 namespace zelframe {

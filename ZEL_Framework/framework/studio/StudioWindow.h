@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Window.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -9,10 +9,10 @@
 #include <mutex>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/audio/G_ABaseAudioStream.h"
 #include "ZEL_Platform/ZAduzev/audio/G_AudioEntity.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace ZAduzev {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZEL_Platform/ZAduzev/audio/G_ABaseAudioStream.h"
-#include "ZEL_Framework/framework/util/CBuffer.h"
+#include "base/util/CBuffer.h"
 
 namespace ZAduzev {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/audio/AVAudioPlayer.h"
 #include "ZEL_Platform/ZAduzev/audio/G_AudioEntity.h"
 #include "ZEL_Platform/ZAduzev/audio/G_AudioManager.h"

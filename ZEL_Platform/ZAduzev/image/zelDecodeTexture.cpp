@@ -12,7 +12,7 @@
 #include "ZEL_Platform/ZAduzev/image/G_Png.h"
 #include "ZEL_Platform/ZAduzev/image/G_TextureUpload.h"
 #include "ZEL_Platform/ZAduzev/image/G_WebP.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 #include "ZEL_Platform/ZAduzev/image/G_BigEndian.h"
 
 namespace ZAduzev {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/uikit/UIApplication.h"
 
 namespace {

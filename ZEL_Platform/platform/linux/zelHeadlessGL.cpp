@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace zelframe {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/PrivateFile.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
 
 ZELGeneralPlatformRequestResponser globalResponser;
 

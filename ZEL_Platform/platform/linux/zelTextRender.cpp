@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace {
 

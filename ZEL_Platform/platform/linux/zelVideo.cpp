@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "compat/mediaplayer/MPMoviePlayerController.h"

@@ -15,15 +15,15 @@
 #include <memory>
 #include <set>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/PrivateFile.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelEngine.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/uikit/UIApplication.h"
 #include "compat/uikit/UIWebView.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 
 namespace zelframe {
 

@@ -1,6 +1,6 @@
 #include "client/Scene/ActivityAffair/AffairController.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Util/WaitingAnimation.h"

@@ -5,7 +5,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/Scene/ActivityConsume/ActivityConsumeController.h"
 #include "client/Scene/ActivityConsume/ActivityConsumeModel.h"
 

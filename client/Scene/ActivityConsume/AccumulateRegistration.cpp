@@ -5,9 +5,9 @@
 // login reaches it.
 #include <string>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/ActivityConsume/ActivityConsumeScene.h"
 #include "client/Scene/ActivityLogin/ActivityLoginScene.h"
 #include "client/Scene/MainScene/RootScene.h"

@@ -1,6 +1,6 @@
 #include "client/Scene/ActivityConsume/ActivityConsumeModel.h"
 
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/Protocol/AccumulateProgress.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Scene/DataCenter/DataCenter.h"

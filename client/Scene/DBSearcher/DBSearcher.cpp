@@ -6,7 +6,7 @@
 #include <exception>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/FileSearcher.h"
 #include "client/Scene/DBSearcher/RuntimeCache.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 
 namespace zelframe {
 

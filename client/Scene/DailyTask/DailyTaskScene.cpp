@@ -8,7 +8,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DailyTask/DailyTaskController.h"
 #include "client/Scene/DataCenter/PromiseLog.h"

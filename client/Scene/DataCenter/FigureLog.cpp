@@ -5,7 +5,7 @@
 // server's world holds (scripts/play-check reads both).
 #include <string>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Protocol/PlayFigures.h"
 #include "client/Scene/DataCenter/DataCenter.h"

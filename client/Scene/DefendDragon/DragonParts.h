@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/WyzStream.h"

@@ -3,7 +3,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Feed/FeedList.h"
 #include "client/Scene/Feed/FeedListItem.h"

@@ -1,8 +1,8 @@
 #include "client/Scene/Fight/FightEntry.h"
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/Fight/FightTypes.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"

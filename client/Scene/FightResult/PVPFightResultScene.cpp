@@ -4,7 +4,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/Common.h"
 #include "client/Scene/Fight/FightRegistry.h"

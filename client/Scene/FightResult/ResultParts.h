@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

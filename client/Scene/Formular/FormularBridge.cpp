@@ -4,8 +4,8 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
 #include "client/Scene/Formular/FormularUtil.h"
 
 namespace zelframe {

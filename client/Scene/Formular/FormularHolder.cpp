@@ -1,6 +1,6 @@
 #include "client/Scene/Formular/FormularHolder.h"
 
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 #include "client/Scene/Formular/EquipFormular.h"
 #include "client/Scene/Formular/HeroFormular.h"
 #include "client/Scene/Formular/SkillFormular.h"

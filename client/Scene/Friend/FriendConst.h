@@ -1,6 +1,6 @@
 // The layout helper of the friend pages.
 #pragma once
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

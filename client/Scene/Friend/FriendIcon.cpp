@@ -7,7 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
-#include "ZEL_Platform/platform/zelReplyLimit.h"
+#include "base/system/zelReplyLimit.h"
 #include "client/Scene/Util/ComponentUtil.h"
 
 namespace zelframe {

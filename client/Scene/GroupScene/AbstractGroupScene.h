@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Util/ScreenKit.h"
 

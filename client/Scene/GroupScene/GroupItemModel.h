@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/script/toluaref.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ZEL_Framework/framework/util/TextUtil.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/TextUtil.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Equipment/EquipModel.h"

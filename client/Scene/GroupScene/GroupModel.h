@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/GroupScene/GroupItemModel.h"
 #include "client/Scene/ModelManager/Model.h"

@@ -12,7 +12,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Heros/model/HeroParam.h"

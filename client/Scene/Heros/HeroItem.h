@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -1,6 +1,6 @@
 // The one way screens create icons of game objects.
 #pragma once
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -2,11 +2,11 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgDecoder.h"
 #include "client/MsgMgr/MsgEncoder.h"

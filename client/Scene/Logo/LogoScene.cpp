@@ -1,8 +1,8 @@
 #include "client/Scene/Logo/LogoScene.h"
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/TextUtil.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelEngine.h"
 #include "client/AppEntry/LumoGameSystem.h"

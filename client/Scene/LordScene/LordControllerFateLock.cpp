@@ -16,7 +16,7 @@
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 
 namespace zelframe {
 

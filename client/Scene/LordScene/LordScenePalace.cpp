@@ -10,7 +10,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/BeautyComm.h"
 #include "client/Scene/LordScene/GiftSelecotrScene.h"

@@ -13,7 +13,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Heros/model/HeroModel.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/Util/ScreenKit.h"

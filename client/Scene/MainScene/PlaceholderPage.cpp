@@ -2,7 +2,7 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/StringItemUtils.h"

@@ -3,7 +3,7 @@
 // against their caps; redrawn whenever the main model changes.
 #pragma once
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Util/ScreenKit.h"
 

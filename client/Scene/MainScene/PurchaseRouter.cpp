@@ -1,6 +1,6 @@
 #include "client/Scene/MainScene/PurchaseRouter.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/WaitingAnimation.h"

@@ -11,7 +11,7 @@
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Protocol/ReplyRouter.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/MainScene/RootController.h"

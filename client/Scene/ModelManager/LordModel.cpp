@@ -1,6 +1,6 @@
 #include "client/Scene/ModelManager/LordModel.h"
 
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ModelManager/ModelManager.h"

@@ -14,13 +14,13 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelTime.h"
 #include "client/Scene/NewerGuide/MaskPanel.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Script/VarnokLuaEngine.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

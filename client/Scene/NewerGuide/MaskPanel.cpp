@@ -1,5 +1,5 @@
 #include "client/Scene/NewerGuide/MaskPanel.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -2,7 +2,7 @@
 // campaign library is linked. Under the development entry the first screen
 // made fights the demo stage.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/Fight/FightEntry.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/PVEScene/PVEScene.h"

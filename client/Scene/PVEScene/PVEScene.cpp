@@ -12,7 +12,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/PVEScene/ChapterScene.h"

@@ -1,6 +1,6 @@
 #include "client/Scene/PVP/LadderList.h"
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace zelframe {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/ShopSvrClientProto.h"

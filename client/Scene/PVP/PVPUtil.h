@@ -1,6 +1,6 @@
 // Look-ups the ladder's widgets and its rewards dialog share.
 #pragma once
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -6,7 +6,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"

@@ -22,7 +22,7 @@
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace zelframe {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

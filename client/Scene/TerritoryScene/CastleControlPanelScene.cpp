@@ -9,7 +9,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/MainScene/model/MainModel.h"

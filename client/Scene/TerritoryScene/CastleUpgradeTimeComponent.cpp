@@ -4,7 +4,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/TerritoryScene/TerritoryController.h"

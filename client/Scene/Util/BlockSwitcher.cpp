@@ -6,7 +6,7 @@
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -1,7 +1,7 @@
 #include "client/Scene/Util/CommEvent.h"
 
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -7,7 +7,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 
 namespace zelframe {
 

@@ -12,7 +12,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/Toast.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -5,7 +5,7 @@
 #include "ZEL_Framework/framework/scheduler/ZCOwnTimer.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

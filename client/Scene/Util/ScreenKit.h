@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
 

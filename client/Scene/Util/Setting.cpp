@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/PrivateFile.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTask.h"
 
 namespace zelframe {

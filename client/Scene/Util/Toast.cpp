@@ -7,7 +7,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Util/ComponentUtil.h"
 

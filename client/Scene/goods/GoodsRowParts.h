@@ -1,7 +1,7 @@
 // The icon, quality border and count of a goods row, as every goods row and
 // slot of the store draws them, and the packages they come from.
 #pragma once
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

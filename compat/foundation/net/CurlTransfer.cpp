@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace fnd {
 namespace detail {

@@ -13,7 +13,7 @@
 
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/CurlTransfer.h"
-#include "ZEL_Platform/platform/zelReplyLimit.h"
+#include "base/system/zelReplyLimit.h"
 
 namespace fnd {
 

@@ -1,6 +1,6 @@
 #include "sources/analytics/model/AnaLocalStrategy.h"
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSKeyedArchiver.h"
 #include "compat/foundation/URL.h"
 #include "sources/analytics/strategy/strategy.h"

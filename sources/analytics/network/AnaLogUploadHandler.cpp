@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Dispatch.h"
 #include "sources/analytics/Analytics.h"

@@ -1,6 +1,6 @@
 #include "sources/analytics/strategy/AnaStrategyProcessFactory.h"
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
 #include "sources/analytics/strategy/strategy.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Dispatch.h"
 #include "compat/foundation/RunLoop.h"

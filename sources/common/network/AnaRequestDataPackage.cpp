@@ -1,6 +1,6 @@
 #include "sources/common/network/AnaRequestDataPackage.h"
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace vny {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Keychain.h"
 #include "sources/common/utils/AnaLog.h"
 

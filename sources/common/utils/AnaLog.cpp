@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "compat/foundation/Paths.h"
 
 namespace vny {

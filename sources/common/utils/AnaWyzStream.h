@@ -3,7 +3,7 @@
 // a tag search stops at a structure end that then counts as the field
 // when its tag (0) is the one sought, so the read fails on its type.
 #pragma once
-#include "ZEL_Framework/framework/util/WyzStream.h"
+#include "base/util/WyzStream.h"
 
 namespace analyticsoyb {
 

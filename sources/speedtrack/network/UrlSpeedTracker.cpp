@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/URL.h"
 #include "sources/common/utils/AnaErrorPopulator.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BVPlatform/BVGameAccess_wyz/BVGameAccess.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/wyz/WyzTestTypes.h"
 
 namespace {

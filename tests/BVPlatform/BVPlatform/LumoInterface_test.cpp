@@ -8,7 +8,7 @@
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
 #include "support/belvo/BelvoTestKit.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/Reachability.h"

@@ -6,7 +6,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BelvoDBHelper/BelvoDBHelper.h"
 #include "support/belvo/BelvoTestKit.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "compat/foundation/RunLoop.h"
 #include "support/sdkpeer/BelvoService.h"
 #include "support/sdkpeer/SdkPeer.h"

@@ -7,7 +7,7 @@
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
 #include "support/belvo/BelvoTestKit.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/uikit/UIApplication.h"
 #include "compat/uikit/UIImage.h"

@@ -7,8 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "support/fs/TestDir.h"
 #include "support/sdkpeer/HixPeer.h"
 #include "support/sdkpeer/SdkPeer.h"

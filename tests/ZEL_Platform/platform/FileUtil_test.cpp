@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "ZEL_Platform/platform/zelLogout.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/zip/ZipWriter.h"
 #include "support/fs/TestDir.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZEL_Platform/platform/zelNativeView.h"
-#include "ZEL_Platform/platform/zelOpenURLHook.h"
+#include "base/system/zelOpenURLHook.h"
 #include "support/gl/GLFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 namespace {
 

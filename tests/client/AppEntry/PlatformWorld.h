@@ -9,8 +9,8 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/NSUserDefaults.h"
 #include "compat/foundation/net/Reachability.h"

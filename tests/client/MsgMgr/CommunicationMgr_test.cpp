@@ -21,7 +21,7 @@
 #include "client/Protocol/ShopSvrClientReq.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/clock/FakeClock.h"
 #include "server/GameTestServer.h"
 #include "support/gameserver/ProtocolState.h"

@@ -10,7 +10,7 @@
 
 #include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/HttpProto.h"

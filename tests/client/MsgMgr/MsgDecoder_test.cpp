@@ -10,9 +10,9 @@
 
 #include "support/wyz/WyzTestBytes.h"
 #include "ReplyPackets.h"
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "ZEL_Platform/platform/zelLogout.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/Common.h"
 #include "client/Protocol/CBytesStream.h"
 #include "client/Protocol/DirSvrClientProto.h"

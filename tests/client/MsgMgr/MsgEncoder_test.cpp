@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/wyz/WyzTestBytes.h"
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/CBytesStream.h"

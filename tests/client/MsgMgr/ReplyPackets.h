@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/wyz/WyzTestBytes.h"
-#include "ZEL_Framework/framework/util/CCrypt.h"
+#include "base/util/CCrypt.h"
 
 namespace zelframe {
 

@@ -15,7 +15,7 @@
 #include "support/wyz/WyzTestBytes.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgDecoder.h"
 #include "client/MsgMgr/MsgEncoder.h"

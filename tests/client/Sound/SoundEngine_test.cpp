@@ -7,7 +7,7 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/Sound/SoundEngine.h"
 #include "client/Sound/SoundPlayer.h"
 #include "support/media/MediaFiles.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/wyz/WyzTestBytes.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "client/Tickets/TicketsProtocol.h"

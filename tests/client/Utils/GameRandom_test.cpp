@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 using namespace zelframe;
 

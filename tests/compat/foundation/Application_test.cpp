@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelOpenURLHook.h"
+#include "base/system/zelOpenURLHook.h"
 #include "compat/foundation/Application.h"
 #include "compat/foundation/Notification.h"
 #include "compat/foundation/RunLoop.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "support/vny/VnyFixture.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"
 #include "sources/common/utils/AnaBundleUtil.h"

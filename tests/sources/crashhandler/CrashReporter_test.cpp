@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "sources/common/AnaModel.h"
 #include "sources/common/utils/AnaBundleUtil.h"
 #include "sources/common/utils/AnaLog.h"

@@ -2,7 +2,7 @@
 // the request's body and the reply that updates the model and keychain.
 #include <gtest/gtest.h>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Keychain.h"
 #include "compat/foundation/RunLoop.h"
 #include "sources/analytics/Analytics.h"

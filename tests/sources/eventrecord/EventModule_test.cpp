@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "sources/analytics/AnaModuleSlots.h"
 #include "sources/analytics/Analytics.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "sources/analytics/AnaModuleSlots.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"

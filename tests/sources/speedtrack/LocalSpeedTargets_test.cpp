@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "server/VnyReportService.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "sources/analytics/AnaModuleSlots.h"
 #include "sources/analytics/Analytics.h"

@@ -21,7 +21,7 @@
 #include "sources/speedtrack/model/NSSpeedMonitor.h"
 #include "sources/analytics/persist/AnaLocalDataRecordInterface.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "sources/speedtrack/network/UrlSpeedTracker.h"
 #include "support/clock/FakeClock.h"
 #include "support/vnypeer/SpeedTargets.h"

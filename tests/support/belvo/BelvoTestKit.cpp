@@ -6,7 +6,7 @@
 #include "compat/foundation/NSBundle.h"
 #include "compat/foundation/Paths.h"
 #include "compat/foundation/PropertyList.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 
 namespace belvotest {
 

@@ -1,6 +1,6 @@
 #include "support/clock/FakeClock.h"
 
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace zeltest {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/gameserver/ProtocolState.h"
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/Common.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Tickets/TicketsProtocol.h"

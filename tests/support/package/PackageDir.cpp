@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ZEL_Framework/framework/studio/CProject.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 
 namespace zeltest {
 

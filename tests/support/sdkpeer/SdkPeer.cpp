@@ -16,8 +16,8 @@
 #include <limits>
 #include <sstream>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "server/LoopbackHttp.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/PeerTls.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/Protocol/WyzStream.h"
 #include "support/net/NetTestUtil.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <exception>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include <net/if.h>
 #include <sys/socket.h>
 

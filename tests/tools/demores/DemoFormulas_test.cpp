@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"

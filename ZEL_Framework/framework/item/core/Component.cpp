@@ -9,8 +9,8 @@
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZCAssert.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/util/Geometry.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

@@ -4,8 +4,8 @@
 #include "ZEL_Framework/framework/item/core/ComponentRender.h"
 #include <algorithm>
 
-#include "ZEL_Platform/platform/zelTime.h"
-#include "ZEL_Framework/framework/util/MemberCall.h"
+#include "base/system/zelTime.h"
+#include "base/util/MemberCall.h"
 
 namespace zelframe {
 

@@ -7,7 +7,7 @@
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Platform/platform/zelEngine.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

@@ -9,9 +9,9 @@
 #include "ZEL_Framework/framework/http/NetFileManager.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Platform/platform/FileUtil.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

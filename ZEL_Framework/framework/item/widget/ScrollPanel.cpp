@@ -10,7 +10,7 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

@@ -3,7 +3,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 
 namespace zelframe {
 

@@ -37,11 +37,11 @@
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
 #include "ZEL_Platform/platform/zelDevice.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelTime.h"
 
 using namespace zelframe;
 

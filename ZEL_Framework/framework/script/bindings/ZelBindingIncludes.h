@@ -40,13 +40,13 @@
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Platform/platform/FileUtil.h"
 #include "ZEL_Framework/framework/studio/CABase.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
 #include "ZEL_Platform/platform/zelDevice.h"
 #include "ZEL_Platform/platform/zelEngine.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelTime.h"
 #include "ZEL_Platform/platform/zelKeyboard.h"
 #include <ctime>
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Scene/Fight/ActionFactory/ActionParas.h"
 
 namespace zelframe {

@@ -7,7 +7,7 @@
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/ActionFactory/ActionFactory.h"
 #include "client/Scene/Fight/FightTypes.h"

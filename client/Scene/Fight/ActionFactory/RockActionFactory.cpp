@@ -1,7 +1,7 @@
 #include "ZEL_Framework/framework/actions/ZCAction.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/zelEnds.h"
+#include "base/util/zelEnds.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/ActionFactory/ActionFactory.h"
 #include "client/Scene/Fight/Card/CardManager.h"

@@ -2,7 +2,7 @@
 // package's glyphs, grown and faded by its pop-up combiner.
 #pragma once
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

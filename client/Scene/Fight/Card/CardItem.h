@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Scene/Fight/Card/HeroCard.h"
 #include "client/Scene/Fight/FightTypes.h"
 

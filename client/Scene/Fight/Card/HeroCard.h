@@ -6,7 +6,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Scene/Fight/FightTypes.h"
 
 namespace zelframe {

@@ -2,8 +2,8 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
-#include "ZEL_Framework/framework/util/zelEnds.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelEnds.h"
+#include "base/util/zelLog.h"
 #include "client/AppEntry/LumoGameSystem.h"
 
 namespace zelframe {

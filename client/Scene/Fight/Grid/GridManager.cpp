@@ -1,7 +1,7 @@
 #include "client/Scene/Fight/Grid/GridManager.h"
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "client/Scene/Fight/Card/CardItem.h"
 #include "client/Scene/Fight/Card/HeroCard.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

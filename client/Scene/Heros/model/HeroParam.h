@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/DBSearcher/GameDBConfigProto.h"

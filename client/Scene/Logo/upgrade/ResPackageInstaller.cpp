@@ -8,12 +8,12 @@
 #include <sstream>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Framework/framework/util/SignedText.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/PrivateFile.h"
+#include "base/util/SignedText.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/FileUtil.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 
 namespace zelframe {
 

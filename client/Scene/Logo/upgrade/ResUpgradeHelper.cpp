@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZEL_Framework/framework/util/CRC32.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/CRC32.h"
+#include "base/util/TextUtil.h"
 #include "ZEL_Platform/platform/FileUtil.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/Logo/upgrade/UpdateTrust.h"

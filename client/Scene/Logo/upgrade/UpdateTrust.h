@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/SignedText.h"
+#include "base/util/SignedText.h"
 
 namespace zelframe {
 

@@ -4,7 +4,7 @@
 
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/VKFriendBean.h"

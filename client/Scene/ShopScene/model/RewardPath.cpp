@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 
 namespace zelframe {
 

@@ -1,6 +1,6 @@
 // Small look-ups the shop screens make on their packages.
 #pragma once
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 
 namespace zelframe {
 

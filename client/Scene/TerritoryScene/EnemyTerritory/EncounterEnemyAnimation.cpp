@@ -6,7 +6,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
 #include "client/Scene/Util/Setting.h"

@@ -4,10 +4,10 @@
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/TextUtil.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"

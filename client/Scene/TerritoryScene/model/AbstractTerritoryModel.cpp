@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 
 namespace zelframe {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 #include "support/fs/TestDir.h"
 
 namespace actiontest {

@@ -14,7 +14,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/script/RecordingScriptEngine.h"
 #include "support/fs/TestDir.h"

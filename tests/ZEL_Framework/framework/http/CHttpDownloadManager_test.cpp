@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/net/CNetTransfer.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/net/DownloadRecorder.h"
 #include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"

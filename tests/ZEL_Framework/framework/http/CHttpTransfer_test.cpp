@@ -11,7 +11,7 @@
 #include "ZEL_Framework/framework/net/CNameLookup.h"
 #include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 
 using zelframe::CHttpTransfer;
 using zeltest::FaultHttpServer;

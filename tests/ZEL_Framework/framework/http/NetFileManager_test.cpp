@@ -7,8 +7,8 @@
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/http/CHttpUrlTracker.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "support/net/DownloadRecorder.h"
 #include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/net/CNetUtility.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/net/LoopbackListener.h"
 #include "support/net/NetTestUtil.h"
 

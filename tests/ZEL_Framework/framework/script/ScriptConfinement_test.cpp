@@ -12,7 +12,7 @@
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "support/script/LuaEngineFixture.h"
 
 extern "C" {

@@ -5,8 +5,8 @@
 
 #include "ZEL_Framework/framework/script/ZCScriptFile.h"
 #include "ZEL_Platform/platform/FileUtil.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "support/script/LuaEngineFixture.h"
 
 extern "C" {

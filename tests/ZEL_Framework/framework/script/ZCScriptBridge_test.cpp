@@ -13,7 +13,7 @@
 #include "ZEL_Framework/framework/script/bindings/ToluaHooks.h"
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "support/script/LuaEngineFixture.h"
 #include "support/script/LuaGlobals.h"
 #include "tolua++.h"

@@ -13,7 +13,7 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
-#include "ZEL_Framework/framework/util/zel_ifstream.h"
+#include "base/util/zel_ifstream.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "support/package/PackageDir.h"
 #include "support/package/PackageWriter.h"

@@ -9,7 +9,7 @@
 #include "ZEL_Platform/ZAduzev/audio/G_AudioManager.h"
 #include "ZEL_Platform/ZAduzev/audio/zelSoundApi.h"
 #include "ZEL_Platform/platform/zelLogout.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/media/MediaFiles.h"
 #include "tests/ZEL_Platform/ZAduzev/audio/AudioTestUtil.h"
 

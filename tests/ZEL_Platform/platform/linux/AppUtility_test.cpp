@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/uikit/UIApplication.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "support/fs/TestDir.h"
 

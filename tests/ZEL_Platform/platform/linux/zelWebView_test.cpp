@@ -13,11 +13,11 @@
 #include "ZEL_Platform/platform/EventFace.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
 #include "ZEL_Platform/platform/zelEngine.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelNativeView.h"
 #include "ZEL_Platform/platform/zelRender.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/uikit/UIWebView.h"
 #include "support/fs/TestDir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "support/table/TableWriter.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "support/table/TableWriter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/VKFriendBean.h"

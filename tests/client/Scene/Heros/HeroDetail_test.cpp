@@ -10,7 +10,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/Heros/HeroDetailScene.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
 #include "tests/client/Scene/Heros/StageInk.h"

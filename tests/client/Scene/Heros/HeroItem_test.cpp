@@ -8,7 +8,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/HeroItem.h"

@@ -12,7 +12,7 @@
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/WyzStream.h"
 #include "client/Scene/DataCenter/DataCenter.h"

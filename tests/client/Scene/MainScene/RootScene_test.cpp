@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelApp.h"
 #include "client/MsgMgr/MsgEncoder.h"

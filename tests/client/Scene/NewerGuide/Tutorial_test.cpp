@@ -16,7 +16,7 @@
 #include "ZEL_Framework/framework/studio/StudioHost.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelEditBox.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "ZEL_Platform/platform/zelTask.h"
 #include "ZEL_Platform/platform/zelVideoPlay.h"
 #include "client/AppEntry/GameServices.h"

@@ -11,7 +11,7 @@
 #include "ZEL_Framework/framework/item/widget/WebViewItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/PVEScene/ChapterScene.h"
 #include "client/Scene/PVEScene/PVEModel.h"

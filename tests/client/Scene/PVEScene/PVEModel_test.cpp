@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/WyzStream.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"

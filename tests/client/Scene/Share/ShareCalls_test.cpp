@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/Scene/GroupScene/GroupSceneHooks.h"
 #include "client/Scene/Share/ShareManager.h"
 #include "client/Scene/Share/TLShare.h"

@@ -4,7 +4,7 @@
 #include "BVPlatform/BelvoDBHelper/DBHelper.h"
 #include "BVPlatform/BVPlatform/BVInterfaceImpl.h"
 #include "BVPlatform/BVPlatform/BVServices.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/AppEntry/SnapshotUtil.h"
 #include "client/MsgMgr/Common.h"
 #include "client/Scene/AccessSdks/Belvo/Belvo/CBelvoListener.h"

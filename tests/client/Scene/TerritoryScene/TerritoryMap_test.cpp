@@ -18,7 +18,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
+#include "base/util/TextUtil.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/TerritoryScene/CastleUpgradeTimeComponent.h"
 #include "client/Scene/TerritoryScene/TerritoryMap.h"

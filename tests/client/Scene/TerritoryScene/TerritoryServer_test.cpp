@@ -24,8 +24,8 @@
 #include "support/heros/RequestFixture.h"
 #include "support/territory/TerritoryTables.h"
 #include "tools/demores/DemoRes.h"
-#include "ZEL_Framework/framework/util/TextUtil.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/TextUtil.h"
+#include "base/system/zelSettings.h"
 
 namespace zelframe {
 namespace {

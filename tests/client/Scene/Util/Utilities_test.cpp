@@ -11,7 +11,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
-#include "ZEL_Framework/framework/util/Geometry.h"
+#include "base/util/Geometry.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Util/CommEvent.h"
 #include "client/Scene/Util/MathUtil.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/InputField_sys.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/Messages.h"

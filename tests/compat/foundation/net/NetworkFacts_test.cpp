@@ -6,7 +6,7 @@
 
 #include <linux/if_packet.h>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/Reachability.h"
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
-#include "ZEL_Platform/platform/zelReplyLimit.h"
+#include "base/system/zelReplyLimit.h"
 #include "support/net/FaultHttpServer.h"
 #include "support/net/NetTestUtil.h"
 #include "support/sdkpeer/SdkPeer.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/fs/TestDir.h"
 
 using fnd::Array;

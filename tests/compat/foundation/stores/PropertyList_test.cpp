@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "compat/foundation/Paths.h"
 #include "Plistutil.h"
 #include "support/fs/TestDir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/vny/VnyFixture.h"
 #include "sources/analytics/strategy/strategy.h"
 #include "sources/common/utils/AnaLog.h"

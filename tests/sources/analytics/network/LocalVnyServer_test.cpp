@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "server/VnyAnswers.h"
 #include "server/VnyReportService.h"

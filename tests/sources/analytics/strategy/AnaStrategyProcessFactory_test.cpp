@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/vny/VnyFixture.h"
 #include "sources/analytics/model/AnaLocalStrategy.h"
 #include "sources/analytics/persist/AnaSqlitePersistHandler.h"

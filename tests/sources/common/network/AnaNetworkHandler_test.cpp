@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Clock.h"
 #include "compat/foundation/Dispatch.h"
 #include "compat/foundation/RunLoop.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/RunLoop.h"
 #include "compat/foundation/net/NetworkFacts.h"
 #include "compat/foundation/net/Reachability.h"

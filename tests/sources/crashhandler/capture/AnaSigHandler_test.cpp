@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "sources/common/utils/AnaLog.h"
 #include "support/fs/TestDir.h"
 

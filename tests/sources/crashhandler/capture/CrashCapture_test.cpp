@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "compat/foundation/Paths.h"
 #include "sources/common/utils/AnaDeviceUtil.h"
 #include "sources/crashhandler/capture/AnaCrashFile.h"

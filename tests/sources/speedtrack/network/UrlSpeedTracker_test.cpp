@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "support/vny/VnyFixture.h"
 #include "sources/common/utils/AnaErrorPopulator.h"
 #include "sources/speedtrack/model/NSSpeedMonitor.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "ZEL_Framework/framework/util/PrivateFile.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/util/PrivateFile.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
 #include "client/Tickets/TicketsProtocol.h"
 
 namespace zelframe {

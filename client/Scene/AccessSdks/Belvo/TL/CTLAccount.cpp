@@ -1,7 +1,7 @@
 #include "client/Scene/AccessSdks/Belvo/TL/CTLAccount.h"
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"

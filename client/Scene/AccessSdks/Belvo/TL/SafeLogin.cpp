@@ -9,9 +9,9 @@
 
 #include "ZEL_Framework/framework/http/CHttpDownloadManager.h"
 #include "ZEL_Framework/framework/http/CHttpTransfer.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/zelLog.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/AccessSdks/Belvo/TL/TLCrypto.h"
 #include "client/Utils/GlobalDataUtil.h"
 #include "client/Protocol/DirSvrClientProto.h"

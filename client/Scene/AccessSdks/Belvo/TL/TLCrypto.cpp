@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "ZEL_Framework/framework/util/CCrypt.h"
-#include "ZEL_Framework/framework/util/TextCodec.h"
+#include "base/util/CCrypt.h"
+#include "base/util/TextCodec.h"
 
 namespace zelframe {
 

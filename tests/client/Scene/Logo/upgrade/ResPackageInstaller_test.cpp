@@ -9,9 +9,9 @@
 
 #include <map>
 
-#include "ZEL_Framework/framework/util/SignedText.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/util/SignedText.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "support/net/NetTestUtil.h"
 #include "support/zip/ZipWriter.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/Logo/LogoController.h"
 #include "support/net/NetTestUtil.h"

@@ -28,8 +28,8 @@
 #include <string>
 #include <thread>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "sources/analytics/Analytics.h"
 #include "sources/common/AnaModel.h"
 #include "sources/crashhandler/capture/AnaCrashFile.h"

@@ -7,10 +7,10 @@
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
-#include "ZEL_Framework/framework/util/zelLog.h"
+#include "base/util/zelLog.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelTime.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelTime.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/AccessSdks/Belvo/Belvo/CBelvoListener.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"

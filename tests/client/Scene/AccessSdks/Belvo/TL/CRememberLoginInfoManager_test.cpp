@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
+#include "base/system/zelFileSystem.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "support/stores/StoreRoots.h"
 

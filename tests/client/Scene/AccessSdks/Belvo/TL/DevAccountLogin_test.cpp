@@ -9,7 +9,7 @@
 #include "BVPlatform/BVPlatform/BVInterfaceImpl.h"
 #include "BVPlatform/BVPlatform/BVPlatform.h"
 #include "BVPlatform/BVPlatform/OpenApiHttp.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelSettings.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CTLAccount.h"
 #include "client/Tickets/TicketsProtocol.h"

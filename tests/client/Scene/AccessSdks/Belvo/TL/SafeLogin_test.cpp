@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Utils/GlobalDataUtil.h"
 #include "support/net/LoopbackListener.h"

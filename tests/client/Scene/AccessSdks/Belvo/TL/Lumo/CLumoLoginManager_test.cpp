@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "BVPlatform/BVPlatform/BVPlatform.h"
-#include "ZEL_Platform/platform/zelFileSystem.h"
-#include "ZEL_Platform/platform/zelSettings.h"
+#include "base/system/zelFileSystem.h"
+#include "base/system/zelSettings.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CTLAccount.h"
 #include "client/Scene/AccessSdks/Belvo/TL/SafeLogin.h"
