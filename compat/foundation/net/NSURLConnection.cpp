@@ -1,6 +1,7 @@
 #include "compat/foundation/net/NSURLConnection.h"
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -74,6 +75,22 @@ class Worker {
   std::vector<std::function<void(TransferLoop&)>> commands_;
   TransferLoop loop_;
 };
+
+// Room for n body bytes. A large body's buffer asks for huge pages: it is
+// written once from end to end, and with small pages a fault and a TLB miss
+// for every 4 KiB cost the transfer as much as the copy itself.
+void reserveBodyRoom(Bytes& buffer, size_t n) {
+  buffer.reserve(n);
+#ifdef MADV_HUGEPAGE
+  const uintptr_t huge = uintptr_t(2) << 20;
+  if (buffer.capacity() < 2 * huge) return;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(buffer.data());
+  const uintptr_t from = (at + huge - 1) & ~(huge - 1);
+  const uintptr_t to = (at + buffer.capacity()) & ~(huge - 1);
+  // Only advice: where it is refused the buffer keeps small pages.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 bool methodIs(const NSURLRequest& r, const char* m) { return strcasecmp(r.HTTPMethod().c_str(), m) == 0; }
 
@@ -150,7 +167,7 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
       return false;
     }
     if (pending.capacity() == 0 && announced > 0)
-      pending.reserve(static_cast<size_t>(std::min<uint64_t>(announced, kMaxPendingBytes)));
+      reserveBodyRoom(pending, static_cast<size_t>(std::min<uint64_t>(announced, kMaxPendingBytes)));
     pending.insert(pending.end(), data, data + size);
     received += size;
     if (!dataPosted) {
