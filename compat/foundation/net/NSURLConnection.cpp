@@ -25,8 +25,9 @@ using detail::TransferLoop;
 
 // Body bytes a connection holds for its run loop before its transfer waits:
 // enough that a loop turned once a frame does not slow a fast link (16 MiB
-// a frame held loopback's transfers back).
-const size_t kMaxPendingBytes = 32u << 20;
+// a frame held loopback's transfers back, and 32 MiB did once its bytes
+// were no longer cleared page by page: a turn often took the whole 32).
+const size_t kMaxPendingBytes = 48u << 20;
 // A body is held in blocks of at most this size, and the blocks a turn has
 // delivered take the bytes that come next: a long download touches the
 // memory one frame brings, not its whole length (each page it touches first
