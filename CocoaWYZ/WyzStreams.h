@@ -3,7 +3,9 @@
 // for what a variant's policy decides.
 #pragma once
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -58,7 +60,7 @@ class GrowBuffer {
   // Every field head and number comes here: what fits is stored in line.
   void append(const void* data, size_t n) {
     if (size_ != 0 && n <= size_t(size_ - cursor_)) {
-      if (n) std::memcpy(buf_.get() + cursor_, data, n);
+      copySmall(buf_.get() + cursor_, static_cast<const uint8_t*>(data), n);
       cursor_ += int(n);
       return;
     }
@@ -79,6 +81,31 @@ class GrowBuffer {
   }
 
  protected:
+  // Most writes are a number's 1 to 8 bytes or a short text: copied with
+  // two overlapping moves of a fixed width rather than a call to memcpy
+  // for a handful of bytes.
+  static void copySmall(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      uint64_t a, b;
+      std::memcpy(&a, from, 8);
+      std::memcpy(&b, from + n - 8, 8);
+      std::memcpy(to, &a, 8);
+      std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+      uint32_t a, b;
+      std::memcpy(&a, from, 4);
+      std::memcpy(&b, from + n - 4, 4);
+      std::memcpy(to, &a, 4);
+      std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0 && n < 4) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+      std::memcpy(to, from, n);
+    }
+  }
+
   GrowBuffer() = default;
   explicit GrowBuffer(int capacity) : size_(capacity > 0 ? capacity : 1) {
     buf_.reset(static_cast<uint8_t*>(std::malloc(size_t(size_))));

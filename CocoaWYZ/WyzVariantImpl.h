@@ -215,8 +215,9 @@ void OutputStream<P>::writeAnything(const Value& value, int tag, bool required) 
   if (value.isDictionary()) return writeDictionary(value, tag, required);
   if (value.isArray()) return writeArray(value, tag, required);
   if (value.isNumber()) return writeNumber(value, tag, required);
-  if (value.objectAs<Object<P>>()) return writeObject(value, tag, required);
+  // A text is no structure: asked first, as most fields are texts.
   if (value.isString()) return writeString(value, tag, required);
+  if (value.objectAs<Object<P>>()) return writeObject(value, tag, required);
   if (value.isData()) return writeData(value, tag, required);
   P::failed("-[WyzOutputStream writeAnything:tag:required:]", __LINE__, "0");
 }

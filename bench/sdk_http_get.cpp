@@ -37,13 +37,15 @@ class Counter : public fnd::NSURLConnectionDelegate {
   void connectionDidFinishLoading(fnd::NSURLConnection*) override { ended = true; }
 };
 
-// One fetch with the main loop turned at each frame's start; false on failure.
+// One fetch with the main loop turned at each frame's start; false on
+// failure. It ends at the turn that tells the delegate so, not a frame later.
 bool fetchThroughConnection(const std::string& url, size_t size) {
   Counter counter;
   auto connection = fnd::NSURLConnection::connectionWithRequest(fnd::NSURLRequest(url), &counter);
   auto frame = std::chrono::steady_clock::now();
-  while (!counter.ended) {
+  for (;;) {
     fnd::NSRunLoop::pumpMain();
+    if (counter.ended) break;
     frame += kFrame;
     std::this_thread::sleep_until(frame);
   }

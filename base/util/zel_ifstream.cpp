@@ -1,5 +1,11 @@
 #include "base/util/zel_ifstream.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +21,11 @@ namespace zelframe {
 
 std::atomic<int> zel_ifstream::fileCounter{0};
 
-zel_ifstream::zel_ifstream(const char* path) : m_swap(true), m_asset(nullptr), m_file(nullptr) {
+namespace {
+const int kStreamBufferBytes = 64 * 1024;
+}  // namespace
+
+zel_ifstream::zel_ifstream(const char* path) : m_swap(true), m_asset(nullptr), m_fd(-1) {
   if (!path) return;
   std::string p(path);
   if (globalAassetMgr) {
@@ -24,8 +34,10 @@ zel_ifstream::zel_ifstream(const char* path) : m_swap(true), m_asset(nullptr), m
     if (zel_AAssetManager_open) m_asset = zel_AAssetManager_open(globalAassetMgr, p.c_str(), 0);
     if (m_asset) return;
   }
-  m_file = std::fopen(p.c_str(), "rb");
-  if (m_file) ++fileCounter;
+  do {
+    m_fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (m_fd < 0 && errno == EINTR);
+  if (m_fd >= 0) ++fileCounter;
 }
 
 zel_ifstream::~zel_ifstream() { close(); }
@@ -36,9 +48,12 @@ int zel_ifstream::close() {
     m_asset = nullptr;
     return 1;
   }
-  if (m_file) {
-    std::fclose(m_file);
-    m_file = nullptr;
+  if (m_fd >= 0) {
+    ::close(m_fd);
+    m_fd = -1;
+    m_buf.reset();
+    m_bufStart = 0;
+    m_bufAt = m_bufLen = 0;
     --fileCounter;
     return 1;
   }
@@ -48,13 +63,84 @@ int zel_ifstream::close() {
 int zel_ifstream::read(char* buf, int n) {
   if (!buf || n <= 0) return 0;
   if (m_asset) return zel_AAsset_read ? zel_AAsset_read(m_asset, buf, size_t(n)) : 0;
-  if (m_file) return int(std::fread(buf, 1, size_t(n), m_file));
-  return 0;
+  if (m_fd < 0) return 0;
+  if (n <= m_bufLen - m_bufAt) {
+    std::memcpy(buf, m_buf.get() + m_bufAt, size_t(n));
+    m_bufAt += n;
+    return n;
+  }
+  return readPastBuffer(buf, n);
+}
+
+long zel_ifstream::readFile(char* buf, long n) {
+  long got = 0;
+  while (got < n) {
+    ssize_t r = ::read(m_fd, buf + got, size_t(n - got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += long(r);
+  }
+  return got;
+}
+
+int zel_ifstream::readPastBuffer(char* buf, int n) {
+  int got = m_bufLen - m_bufAt;
+  if (got > 0) std::memcpy(buf, m_buf.get() + m_bufAt, size_t(got));
+  m_bufStart += m_bufLen;
+  m_bufAt = m_bufLen = 0;
+  const int rest = n - got;
+  if (rest >= kStreamBufferBytes) {
+    long r = readFile(buf + got, rest);
+    m_bufStart += r;
+    return got + int(r);
+  }
+  if (!m_buf) m_buf.reset(new char[kStreamBufferBytes]);
+  // One call for the buffer: what the file has now, not more.
+  ssize_t r;
+  do {
+    r = ::read(m_fd, m_buf.get(), kStreamBufferBytes);
+  } while (r < 0 && errno == EINTR);
+  m_bufLen = r > 0 ? int(r) : 0;
+  int take = std::min(rest, m_bufLen);
+  // A short buffer may be short of the file's end: the rest comes directly.
+  if (take < rest && m_bufLen > 0) {
+    std::memcpy(buf + got, m_buf.get(), size_t(m_bufLen));
+    m_bufStart += m_bufLen;
+    m_bufLen = 0;
+    long more = readFile(buf + got + take, rest - take);
+    m_bufStart += more;
+    return got + take + int(more);
+  }
+  if (take > 0) std::memcpy(buf + got, m_buf.get(), size_t(take));
+  m_bufAt = take;
+  return got + take;
 }
 
 int zel_ifstream::seek(long offset, int whence) {
   if (m_asset) return zel_AAsset_seek ? int(zel_AAsset_seek(m_asset, offset, whence)) : 0;
-  if (m_file) return std::fseek(m_file, offset, whence);
+  if (m_fd < 0) return 0;
+  const long here = m_bufStart + m_bufAt;
+  long target = 0;
+  if (whence == SEEK_SET) {
+    target = offset;
+  } else if (whence == SEEK_CUR) {
+    if (__builtin_add_overflow(here, offset, &target)) {
+      errno = EOVERFLOW;
+      return -1;
+    }
+  } else if (whence != SEEK_END) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Within the buffer: no call at all (a record skipped, a length peeked).
+  if (whence != SEEK_END && target >= m_bufStart && target <= m_bufStart + m_bufLen) {
+    m_bufAt = int(target - m_bufStart);
+    return 0;
+  }
+  off_t to = whence == SEEK_END ? ::lseek(m_fd, offset, SEEK_END) : ::lseek(m_fd, target, SEEK_SET);
+  if (to < 0) return -1;
+  m_bufStart = long(to);
+  m_bufAt = m_bufLen = 0;
   return 0;
 }
 
@@ -63,13 +149,13 @@ long zel_ifstream::tell() {
     if (!zel_AAsset_getLength || !zel_AAsset_getRemainingLength) return 0;
     return long(zel_AAsset_getLength(m_asset) - zel_AAsset_getRemainingLength(m_asset));
   }
-  if (m_file) return std::ftell(m_file);
+  if (m_fd >= 0) return m_bufStart + m_bufAt;
   return 0;
 }
 
 bool zel_ifstream::fail() const {
   if (globalAassetMgr && m_asset) return false;
-  return m_file == nullptr;
+  return m_fd < 0;
 }
 
 bool zel_ifstream::readFull(void* buf, int n) { return read(static_cast<char*>(buf), n) == n; }

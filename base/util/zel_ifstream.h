@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Asset provider hooks; the asset path is used only while globalAassetMgr
@@ -51,10 +52,23 @@ class zel_ifstream {
  private:
   // true only when all n bytes arrived.
   bool readFull(void* buf, int n);
+  // The slow part of read: the buffer holds less than asked.
+  int readPastBuffer(char* buf, int n);
+  // Up to n bytes from the file at its position; fewer only at its end.
+  long readFile(char* buf, long n);
 
   bool m_swap;
   void* m_asset;
-  FILE* m_file;
+  int m_fd;
+  // A package is read a field of a few bytes at a time: the fields come
+  // out of a buffer of the file's bytes, one system call per buffer, and
+  // reads as long as the buffer go straight to the file. m_bufStart is the
+  // file offset of the buffer's first byte, m_bufAt the next byte to give
+  // and m_bufLen the bytes it holds.
+  std::unique_ptr<char[]> m_buf;
+  long m_bufStart = 0;
+  int m_bufAt = 0;
+  int m_bufLen = 0;
 };
 
 }  // namespace zelframe

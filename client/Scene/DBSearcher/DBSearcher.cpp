@@ -66,10 +66,15 @@ bool readData(FileSearcher& searcher, TD& file, int key) {
   return true;
 }
 
+// `files`: the files of the table. They cover ranges of about the same
+// size, so the first file's rows tell how many all of them will bring, and
+// the cache's index is made that large at once rather than grown file by
+// file.
 template <typename T>
-void fill(RuntimeCache<int, T>& cache, std::map<int, T>& rows) {
+void fill(RuntimeCache<int, T>& cache, std::map<int, T>& rows, size_t files = 1) {
   if (rows.size() > size_t(cache.capacity()))
     cache.setCapacity(uint32_t(std::min<size_t>(rows.size(), UINT32_MAX)));
+  if (cache.empty() && files > 1) cache.reserve(rows.size() * std::min<size_t>(files, UINT32_MAX));
   cache.take(rows);
 }
 
@@ -95,7 +100,7 @@ RowOf<TD>* searchData(KeyTable<TD>& t, int key) {
   TD file;
   if (!readData(t.searcher, file, key)) return t.cache.Get(key);
   if (file.mapData.find(key) == file.mapData.end()) return nullptr;
-  fill(t.cache, file.mapData);
+  fill(t.cache, file.mapData, size_t(t.searcher.getFilesCount()));
   return t.cache.Get(key);
 }
 

@@ -237,6 +237,10 @@ class RuntimeCache {
       for (const auto& e : b.second) f(e.first, e.second);
   }
 
+  // Room in the index for n rows, so that adding them does not grow it
+  // again and again.
+  void reserve(size_t n) { m_index.reserve(std::min(n, size_t(m_capacity))); }
+
   uint32_t capacity() const { return m_capacity; }
   void setCapacity(uint32_t capacity) { m_capacity = capacity; }
   size_t size() const { return m_size; }

@@ -1,6 +1,7 @@
 #include "compat/foundation/net/NSURLConnection.h"
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,8 +25,16 @@ using detail::TransferLoop;
 
 // Body bytes a connection holds for its run loop before its transfer waits:
 // enough that a loop turned once a frame does not slow a fast link (16 MiB
-// a frame held loopback's transfers back).
-const size_t kMaxPendingBytes = 32u << 20;
+// a frame held loopback's transfers back, and 32 MiB did once its bytes
+// were no longer cleared page by page: a turn often took the whole 32).
+const size_t kMaxPendingBytes = 48u << 20;
+// A body is held in blocks of at most this size, and the blocks a turn has
+// delivered take the bytes that come next: a long download touches the
+// memory one frame brings, not its whole length (each page it touches first
+// costs the kernel a clearing, more than the copy into it).
+const size_t kBodyBlockBytes = 8u << 20;
+// The first block of a body of unannounced length; each next one doubles.
+const size_t kFirstUnannouncedBlockBytes = 64u << 10;
 const int kMaxRedirects = 16;
 const int kWorkerIdleWaitMs = 1000;
 
@@ -75,6 +84,22 @@ class Worker {
   TransferLoop loop_;
 };
 
+// Room for n body bytes. A large body's buffer asks for huge pages: it is
+// written once from end to end, and with small pages a fault and a TLB miss
+// for every 4 KiB cost the transfer as much as the copy itself.
+void reserveBodyRoom(Bytes& buffer, size_t n) {
+  buffer.reserve(n);
+#ifdef MADV_HUGEPAGE
+  const uintptr_t huge = uintptr_t(2) << 20;
+  if (buffer.capacity() < 2 * huge) return;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(buffer.data());
+  const uintptr_t from = (at + huge - 1) & ~(huge - 1);
+  const uintptr_t to = (at + buffer.capacity()) & ~(huge - 1);
+  // Only advice: where it is refused the buffer keeps small pages.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 bool methodIs(const NSURLRequest& r, const char* m) { return strcasecmp(r.HTTPMethod().c_str(), m) == 0; }
 
 NSError replyTooLarge(uint64_t limit, const std::string& url) {
@@ -100,10 +125,12 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   std::shared_ptr<Transfer> transfer;  // the one now loading (run loop's side)
 
   std::mutex lock;
-  Bytes pending;
-  // The buffer delivered last, emptied: the next turn's pending, so that
-  // the two keep their room and a long body is not grown anew each turn.
-  Bytes spare;
+  // The bytes for the next turn, in blocks; the last one is being filled.
+  std::vector<Bytes> pending;
+  size_t pendingBytes = 0;
+  // Blocks delivered and emptied, for the bytes that come next.
+  std::vector<Bytes> spare;
+  size_t unannouncedBlock = 0;
   bool dataPosted = false;
   bool paused = false;
   // The body's cap (`http.max_reply_bytes`, read as loading starts): past
@@ -129,7 +156,8 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   void refuseLocked(const std::string& url) {
     if (tooLarge) return;
     tooLarge = true;
-    Bytes().swap(pending);
+    std::vector<Bytes>().swap(pending);
+    pendingBytes = 0;
     auto c = shared_from_this();
     NSError e = replyTooLarge(limit, url);
     post([c, e] { c->deliverTooLarge(e); });
@@ -145,20 +173,47 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
       refuseLocked(loadingUrl);
       return false;
     }
-    if (pending.size() >= kMaxPendingBytes) {
+    if (pendingBytes >= kMaxPendingBytes) {
       paused = true;
       return false;
     }
-    if (pending.capacity() == 0 && announced > 0)
-      pending.reserve(static_cast<size_t>(std::min<uint64_t>(announced, kMaxPendingBytes)));
-    pending.insert(pending.end(), data, data + size);
-    received += size;
+    while (size > 0) {
+      if (pending.empty() || pending.back().size() == pending.back().capacity())
+        pending.push_back(takeBlockLocked());
+      Bytes& block = pending.back();
+      const size_t n = std::min(size, block.capacity() - block.size());
+      block.insert(block.end(), data, data + n);
+      data += n;
+      size -= n;
+      pendingBytes += n;
+      received += n;
+    }
     if (!dataPosted) {
       dataPosted = true;
       auto c = shared_from_this();
       post([c] { c->deliverData(); });
     }
     return true;
+  }
+  // Holding the lock: an emptied block, or a new one for what is still to
+  // come (the announced rest, else a size that doubles block by block).
+  Bytes takeBlockLocked() {
+    Bytes block;
+    if (!spare.empty()) {
+      block = std::move(spare.back());
+      spare.pop_back();
+      return block;
+    }
+    size_t want;
+    if (announced > received) {
+      want = static_cast<size_t>(std::min<uint64_t>(announced - received, kBodyBlockBytes));
+    } else {
+      unannouncedBlock =
+          std::min(kBodyBlockBytes, std::max(kFirstUnannouncedBlockBytes, 2 * unannouncedBlock));
+      want = unannouncedBlock;
+    }
+    reserveBodyRoom(block, want);
+    return block;
   }
   void onEnd(const NSError* error) override {
     auto c = shared_from_this();
@@ -192,23 +247,33 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   }
 
   void deliverData() {
-    Bytes chunk;
+    std::vector<Bytes> chunks;
     bool resume;
     {
       std::lock_guard<std::mutex> g(lock);
-      chunk.swap(pending);
-      pending.swap(spare);
+      chunks.swap(pending);
+      pendingBytes = 0;
       dataPosted = false;
       resume = paused;
       paused = false;
     }
     if (resume && transfer) Worker::shared().resume(transfer);
-    if (!live() || chunk.empty()) return;
+    if (!live()) return;
     auto keep = self;
-    delegate->connectionDidReceiveData(owner, chunk);
-    chunk.clear();
+    for (const Bytes& chunk : chunks) {
+      if (!live()) return;
+      if (!chunk.empty()) delegate->connectionDidReceiveData(owner, chunk);
+    }
+    // Kept for the next bytes, up to what a turn may hold.
     std::lock_guard<std::mutex> g(lock);
-    if (spare.capacity() < chunk.capacity()) spare.swap(chunk);
+    size_t kept = 0;
+    for (const Bytes& b : spare) kept += b.capacity();
+    for (Bytes& chunk : chunks) {
+      if (kept + chunk.capacity() > kMaxPendingBytes + kBodyBlockBytes) break;
+      kept += chunk.capacity();
+      chunk.clear();
+      spare.push_back(std::move(chunk));
+    }
   }
 
   void deliverRedirect(const NSHTTPURLResponse& response, const std::string& location) {
@@ -246,7 +311,7 @@ struct NSURLConnection::Core : detail::TransferSink, std::enable_shared_from_thi
   void deliverEnd(const NSError* error) {
     {
       std::lock_guard<std::mutex> g(lock);
-      Bytes().swap(spare);
+      std::vector<Bytes>().swap(spare);
     }
     if (!live()) return;
     auto keep = std::move(self);
