@@ -590,8 +590,12 @@ TEST_F(ProtocolBindingTest, BorrowedElementsFollowTheirListAndFailCleanlyOnceGon
        "list element 201 is gone (its list holds 201 now)"},
       {"fight.vecRounds:push_back(last)", "list element 201 is gone"},
       {"round.note = 1", "takes no fields of its own (field 'note')"},
+      // Boxes that lent nothing yet share the table that holds them.
+      {"fight.vecRounds[1].note = 1", "takes no fields of its own (field 'note')"},
+      {"fight.vecRounds[2].vecFightTurns.note = 1", "takes no fields of its own (field 'note')"},
   };
   expectErrors(gone);
+  EXPECT_EQ("nilnil", text("tostring(fight.vecRounds[1].note) .. tostring(fight.vecRounds[2].note)"));
   EXPECT_EQ(0, number("turns:size()"));
   EXPECT_EQ(4, number("round.bRoundID"));
   EXPECT_EQ("nil", text("tostring(round.note)"));
