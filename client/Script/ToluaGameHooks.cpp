@@ -547,7 +547,8 @@ bool ownsBox(lua_State* L, const void* box, const char* type);
 void* resolveBox(lua_State* L, const void* box);
 void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type,
                      zelbind::ElementMemo*);
-const zelbind::BorrowedBoxes kBorrowedBoxes = {ownsBox, resolveBox, pushListElement};
+void pushBoxMember(lua_State* L, const void* box, std::uint32_t offset, const char* type);
+const zelbind::BorrowedBoxes kBorrowedBoxes = {ownsBox, resolveBox, pushListElement, pushBoxMember};
 
 // A new box borrowing `step` from the box at slot 1 (`parent` when it is
 // a borrowed one), whose peer is the table of lent boxes at `lent`.
@@ -670,6 +671,23 @@ void pushListElement(lua_State* L, void* list, const void* parent, const void* a
   pushChild(L, head, BorrowStep{step, static_cast<std::uint32_t>(index), 0}, type, size);
 }
 
+// A member of the borrowed box at slot 1 (`box`) as its getter pushes it:
+// once lent, the box at the member's key in the box's table of lent boxes
+// (where only pushChild puts boxes, one step for each key) when it is of
+// the member's type. The answer is left on top.
+void pushBoxMember(lua_State* L, const void* box, std::uint32_t offset, const char* type) {
+  const auto* head = static_cast<const BorrowHead*>(box);
+  const BorrowStep step{nullptr, 0, offset};
+  if (head->ownCache) {
+    lua_getfenv(L, 1);
+    lua_rawgeti(L, -1, lentKey(step));
+    const auto* kept = static_cast<const BorrowHead*>(lua_touserdata(L, -1));
+    if (kept && kept->type == type) return;
+    lua_pop(L, 2);
+  }
+  pushChild(L, head, step, type);
+}
+
 }  // namespace
 
 namespace {
@@ -749,7 +767,7 @@ void pushRecordElement(lua_State* L, void* list, const void*, const void* at, co
   lua_replace(L, cache);
 }
 
-const zelbind::BorrowedBoxes kRecordBoxes = {nullptr, nullptr, pushRecordElement};
+const zelbind::BorrowedBoxes kRecordBoxes = {nullptr, nullptr, pushRecordElement, nullptr};
 
 }  // namespace
 
@@ -776,6 +794,7 @@ void pushMember(lua_State* L, const void* owner, void* member, const char* type)
     }
     return;
   }
+  zelbind::learnMember(L, offset, type);
   pushChild(L, head, BorrowStep{nullptr, 0, offset}, type);
 }
 

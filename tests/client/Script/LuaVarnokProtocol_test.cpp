@@ -586,6 +586,7 @@ TEST_F(ProtocolBindingTest, BorrowedElementsFollowTheirListAndFailCleanlyOnceGon
       {"return turn.iSkillID", "list element 0 is gone (its list holds 0 now)"},
       {"pos.nRow = 1", "list element 0 is gone (its list holds 0 now)"},
       {"return hurts:size()", "list element 0 is gone (its list holds 0 now)"},
+      {"return turn.vecFightHurt", "list element 0 is gone (its list holds 0 now)"},
       {"fight.vecRounds:pop_back() return last.bRoundID",
        "list element 201 is gone (its list holds 201 now)"},
       {"fight.vecRounds:push_back(last)", "list element 201 is gone"},
@@ -683,6 +684,13 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
       {"tostring(kept[0])", "nil"},
       {"tostring(fight['1'])", "nil"},
       {"tostring(hurts[1] == kept)", "true"},
+      // A member read the fast way stays that member, also after its
+      // class's getter of another member was called directly.
+      {"tolua.type(fight.vecRounds[1].vecFightTurns[1].vecFightHurt)", "vector<TFightHurt>"},
+      {"tolua.type(TFightTurn['.get'].stMainPos(fight.vecRounds[1].vecFightTurns[1]))", "TBattlePos"},
+      {"tolua.type(fight.vecRounds[1].vecFightTurns[1].vecFightHurt)", "vector<TFightHurt>"},
+      {"tolua.type(fight.vecRounds[1].vecFightTurns[1].stMainPos)", "TBattlePos"},
+      {"tostring(fight.vecRounds[1].vecFightTurns[1].vecFightHurt == hurts)", "true"},
   };
   for (const Case& c : found) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
   const Faulty wrongSelf[] = {
