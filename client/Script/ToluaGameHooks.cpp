@@ -471,6 +471,13 @@ int pushPeerTable(lua_State* L, void* key, bool weak) {
   return lua_gettop(L);
 }
 
+// The array part of a table of lent boxes for a list of `elements`: all
+// positions but the first (the first, what holds the table up and a
+// member's box take the hash part).
+int arrayFor(std::size_t elements) {
+  return elements > 1 ? static_cast<int>(std::min<std::size_t>(elements - 1, 1u << 16)) : 0;
+}
+
 // Pushes the table of the boxes a plain box at slot 1 lent (and of the
 // views of its members), in its peer, made with room for `elements` when
 // missing. It holds the box, so each box borrowed from it (whose peer it
@@ -487,7 +494,7 @@ int pushLentBoxes(lua_State* L, std::size_t elements) {
   lua_rawget(L, -2);
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
-    lua_createtable(L, static_cast<int>(std::min<std::size_t>(elements, 1u << 16)), 1);
+    lua_createtable(L, arrayFor(elements), 2);
     lua_pushlightuserdata(L, &g_borrowParentKey);
     lua_pushvalue(L, 1);
     lua_rawset(L, -3);
@@ -508,7 +515,7 @@ int pushOwnLentBoxes(lua_State* L, BorrowHead* head, std::size_t elements) {
   lua_getfenv(L, 1);
   if (head->ownCache) return lua_gettop(L);
   const int above = lua_gettop(L);
-  lua_createtable(L, static_cast<int>(std::min<std::size_t>(elements, 1u << 16)), elements ? 1 : 2);
+  lua_createtable(L, arrayFor(elements), 2);
   lua_pushlightuserdata(L, &g_borrowParentKey);
   lua_pushvalue(L, above);
   lua_rawset(L, -3);
@@ -529,9 +536,11 @@ BorrowStep lastStepFrom(const BorrowHead* parent, BorrowStep step) {
   return BorrowStep{step.at, step.arg, last.offset + step.offset};
 }
 
-// The key in the table of lent boxes of a box lent by `step`.
+// The key in the table of lent boxes of a box lent by `step`: an
+// element's position (so that the runtime's own index, which looks in the
+// peer first, finds the element there too), a member's offset below 0.
 int lentKey(BorrowStep step) {
-  return step.at ? static_cast<int>(step.arg) + 1 : -static_cast<int>(step.offset) - 1;
+  return step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.offset) - 1;
 }
 
 // Whether the box at `slot` is the one borrowed from `parent` by `step`
@@ -664,7 +673,7 @@ void pushListElement(lua_State* L, void* list, const void* parent, const void* a
   const auto* head = static_cast<const BorrowHead*>(parent);
   if (head && head->ownCache) {
     lua_getfenv(L, 1);
-    lua_rawgeti(L, -1, index + 1);
+    lua_rawgeti(L, -1, index);
     if (lua_type(L, -1) == LUA_TUSERDATA) return;
     lua_pop(L, 2);
   }
