@@ -845,6 +845,45 @@ namespace {
 // nothing, and the collection of boxes without one costs no call), over
 // the class's metatable, and known to tolua as the class (its name and
 // bases), so every type test takes it as one.
+// The assignment event of borrowed boxes: what a setter of the class takes
+// (an element by the list's ".seti", a field by its ".set" entry) goes to
+// the class's own event (upvalue 1); anything else is refused before the
+// runtime would keep it in the box's peer, a table of lent boxes that the
+// box may share with others.
+int borrowedNewIndex(lua_State* L) {
+  if (borrowedBox(L, 1)) {
+    lua_settop(L, 3);
+    const bool element = lua_isnumber(L, 2) != 0;
+    bool taken = false;
+    lua_getmetatable(L, 1);
+    while (!taken && lua_getmetatable(L, -1)) {
+      lua_remove(L, -2);
+      if (element) {
+        lua_pushliteral(L, ".seti");
+        lua_rawget(L, -2);
+        taken = lua_isfunction(L, -1);
+        lua_pop(L, 1);
+      } else {
+        lua_pushliteral(L, ".set");
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+          lua_pushvalue(L, 2);
+          lua_rawget(L, -2);
+          taken = lua_iscfunction(L, -1);
+          lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+      }
+    }
+    if (!taken) return refuseBorrowedField(L);
+    lua_settop(L, 3);
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 0);
+  return 0;
+}
+
 bool pushBorrowMetatable(lua_State* L, const char* type) {
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_rawget(L, LUA_REGISTRYINDEX);
@@ -891,6 +930,11 @@ bool pushBorrowMetatable(lua_State* L, const char* type) {
   }
   lua_pop(L, 1);
   zelbind::fastenBorrowedTable(L, mt, type, &kBorrowedBoxes);
+  lua_pushliteral(L, "__newindex");
+  lua_pushliteral(L, "__newindex");
+  lua_rawget(L, mt);
+  lua_pushcclosure(L, borrowedNewIndex, 1);
+  lua_rawset(L, mt);
   guardRuntimeOwnership(L);
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_pushvalue(L, mt);

@@ -703,8 +703,15 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
       // A table with a class's metatable is no object of that class.
       {"return array:containsObject(ZCArray)", "'ZelObject' expected"},
       {"return array:containsObject(setmetatable({}, getmetatable(array)))", "'ZelObject' expected"},
+      // A record element takes nothing by position: a box that lent nothing
+      // shares its list's table of lent boxes, which holds its siblings.
+      {"first = hurts[0] kept[0] = 1", "takes no fields of its own (field '0')"},
+      {"kept[0] = TFightHurt()", "takes no fields of its own (field '0')"},
+      {"local turn = fight.vecRounds[1].vecFightTurns[1] local l = turn.vecFightHurt turn[-1] = 1",
+       "takes no fields of its own (field '-1')"},
   };
   expectErrors(wrongSelf);
+  EXPECT_EQ("true true", text("tostring(rawequal(hurts[0], first)) .. ' ' .. tostring(hurts[1] == kept)"));
   // The native side rebuilds the list: the kept box reads what now stands
   // at its place, and fails cleanly once there is none.
   auto& list = fight.vecRounds[1].vecFightTurns[1].vecFightHurt;
@@ -717,7 +724,7 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
   const Faulty gone[] = {{"return kept.iDamage", "list element 1 is gone (its list holds 1 now)"}};
   expectErrors(gone);
   EXPECT_EQ(1000, number("hurts[0].iDamage"));
-  EXPECT_EQ("", run("plain, array, hurts, kept = nil"));
+  EXPECT_EQ("", run("plain, array, hurts, kept, first = nil"));
   collect();
 }
 
