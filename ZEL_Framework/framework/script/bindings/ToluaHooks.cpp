@@ -335,10 +335,11 @@ namespace {
 // The last yes per metatable and type name, by address, in C: the test of
 // an argument (or of self, as a method's first check) finds it without a
 // table read. A metatable a yes was given for is a class's, which lives as
-// long as its state; the registry's address tells states apart, and any
-// state's close or new class ends every yes (g_typeEra).
+// long as its state; the thread asking tells states apart (a coroutine
+// of the same state only finds its own yeses), and any state's close or
+// new class ends every yes (g_typeEra).
 struct TypeYes {
-  const void* registry;
+  const lua_State* thread;
   const void* metatable;
   const char* type;
   unsigned era;
@@ -404,10 +405,8 @@ int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* e
   if (lua_type(L, slot) != LUA_TUSERDATA || !lua_getmetatable(L, slot))
     return tolua_isusertype(L, slot, type, def, err);
   const void* metatable = lua_topointer(L, -1);
-  const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
   TypeYes& memo = typeYesOf(metatable, type);
-  if (memo.metatable == metatable && memo.type == type && memo.registry == registry &&
-      memo.era == g_typeEra) {
+  if (memo.metatable == metatable && memo.type == type && memo.thread == L && memo.era == g_typeEra) {
     lua_pop(L, 1);
     return 1;
   }
@@ -438,7 +437,7 @@ int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* e
     lua_pop(L, 2);
   }
   watchStateEnd(L);
-  memo = TypeYes{registry, metatable, type, g_typeEra};
+  memo = TypeYes{L, metatable, type, g_typeEra};
   return 1;
 }
 
