@@ -133,8 +133,21 @@ std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushe
 std::vector<lua_State*> g_states;
 std::unordered_set<std::string> g_typeNames;
 
-// The one copy of a type name's text (under the lock).
-const char* typeName(const char* type) { return g_typeNames.insert(type).first->c_str(); }
+// The one copy of a type name's text (under the lock). The bindings pass
+// their literals, so a name comes back at the same address: the copies of
+// the last ones are kept by it (and their text compared).
+const char* typeName(const char* type) {
+  struct Known {
+    const char* type;
+    const char* name;
+  };
+  static Known known[64];
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) & 63];
+  if (k.type == type && std::strcmp(k.name, type) == 0) return k.name;
+  const char* name = g_typeNames.insert(type).first->c_str();
+  k = Known{type, name};
+  return name;
+}
 
 // What a push needs of a bound class, per state: its metatable and the box
 // table its objects' userdata go in, as registry references, so that a push
