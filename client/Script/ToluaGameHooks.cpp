@@ -1,5 +1,6 @@
 #include "client/Script/ToluaGameHooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -435,15 +436,10 @@ void guardRuntimeOwnership(lua_State* L) {
   lua_pop(L, 1);
 }
 
-// Pushes a new peer table for a box borrowed from the box at `parent`: it
-// holds that box (so the root outlives every box borrowed from it) and,
-// by their steps, the boxes borrowed from the new one; a field a script
-// sets on it is refused.
-void pushBorrowPeer(lua_State* L, int parent) {
-  lua_createtable(L, 0, 1);
-  lua_pushlightuserdata(L, &g_borrowParentKey);
-  lua_pushvalue(L, parent);
-  lua_rawset(L, -3);
+// Gives the table on top the metatable that refuses a script's field: a
+// borrowed box's peer is one of these tables, where the runtime would keep
+// a field it has no setter for.
+void refuseFieldsOfTop(lua_State* L) {
   lua_pushlightuserdata(L, &g_borrowPeerMetaKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
   if (!lua_istable(L, -1)) {
@@ -459,17 +455,11 @@ void pushBorrowPeer(lua_State* L, int parent) {
 }
 
 bool pushBorrowMetatable(lua_State* L, const char* type);
-void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
 
-// Pushes the boxes borrowed from the box at slot 1 by their steps (and,
-// for a plain box, the views of its members): for a plain box a table in
-// its peer, for a borrowed one its peer. Each box holds what was borrowed
-// from it, so a walk over a list read again finds its boxes instead of
-// making them anew; they go with the box (each holds its parent, a cycle
-// the collector takes whole). Returns its slot.
-int pushChildCache(lua_State* L, bool borrowed, void* key = &g_borrowCacheKey, bool weak = false) {
+// Pushes the table under `key` in the peer of the plain box at slot 1,
+// made when missing. Returns its slot.
+int pushPeerTable(lua_State* L, void* key, bool weak) {
   lua_getfenv(L, 1);
-  if (borrowed) return lua_gettop(L);
   if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
     lua_pop(L, 1);
     lua_newtable(L);
@@ -481,85 +471,105 @@ int pushChildCache(lua_State* L, bool borrowed, void* key = &g_borrowCacheKey, b
   return lua_gettop(L);
 }
 
+// The array part of a table of lent boxes for a list of `elements`: all
+// positions but the first (the first, what holds the table up and a
+// member's box take the hash part).
+int arrayFor(std::size_t elements) {
+  return elements > 1 ? static_cast<int>(std::min<std::size_t>(elements - 1, 1u << 16)) : 0;
+}
+
+// Pushes the table of the boxes a plain box at slot 1 lent (and of the
+// views of its members), in its peer, made with room for `elements` when
+// missing. It holds the box, so each box borrowed from it (whose peer it
+// is) keeps the box alive. Returns its slot.
+int pushLentBoxes(lua_State* L, std::size_t elements) {
+  lua_getfenv(L, 1);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, 1);
+  }
+  lua_pushlightuserdata(L, &g_borrowCacheKey);
+  lua_rawget(L, -2);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_createtable(L, arrayFor(elements), 2);
+    lua_pushlightuserdata(L, &g_borrowParentKey);
+    lua_pushvalue(L, 1);
+    lua_rawset(L, -3);
+    refuseFieldsOfTop(L);
+    lua_pushlightuserdata(L, &g_borrowCacheKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_remove(L, -2);
+  return lua_gettop(L);
+}
+
+// Pushes the table of the boxes the borrowed box at slot 1 (`head`) lent:
+// its peer, made on its first loan (with room for `elements`, or for a
+// member) holding the table that held its peer before, so the chain up
+// to the root box stays held. Returns its slot.
+int pushOwnLentBoxes(lua_State* L, BorrowHead* head, std::size_t elements) {
+  lua_getfenv(L, 1);
+  if (head->ownCache) return lua_gettop(L);
+  const int above = lua_gettop(L);
+  lua_createtable(L, arrayFor(elements), 2);
+  lua_pushlightuserdata(L, &g_borrowParentKey);
+  lua_pushvalue(L, above);
+  lua_rawset(L, -3);
+  refuseFieldsOfTop(L);
+  lua_pushvalue(L, -1);
+  lua_setfenv(L, 1);
+  head->ownCache = 1;
+  lua_replace(L, above);
+  return above;
+}
+
+// The step a box borrowed by `step` from `parent` keeps last: a member's
+// step of the parent's is folded into it.
+BorrowStep lastStepFrom(const BorrowHead* parent, BorrowStep step) {
+  if (!parent) return step;
+  const BorrowStep& last = stepsOf(parent)[parent->depth - 1];
+  if (last.at) return step;
+  return BorrowStep{step.at, step.arg, last.offset + step.offset};
+}
+
+// The key in the table of lent boxes of a box lent by `step`: an
+// element's position (so that the runtime's own index, which looks in the
+// peer first, finds the element there too), a member's offset below 0.
+int lentKey(BorrowStep step) {
+  return step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.offset) - 1;
+}
+
 // Whether the box at `slot` is the one borrowed from `parent` by `step`
 // under `type` (a script may have set another value at its step's key).
-bool isChild(lua_State* L, int slot, const void* parent, BorrowStep step, const char* type) {
+bool isChild(lua_State* L, int slot, const void* parent, BorrowStep last, const char* type) {
   const BorrowHead* hit = borrowedBox(L, slot);
   if (!hit || hit->type != type || hit->parent != parent) return false;
-  const BorrowStep& last = stepsOf(hit)[hit->depth - 1];
-  return last.at == step.at && last.arg == step.arg;
+  const BorrowStep& kept = stepsOf(hit)[hit->depth - 1];
+  return kept.at == last.at && kept.arg == last.arg && kept.offset == last.offset;
 }
 
 bool ownsBox(lua_State* L, const void* box, const char* type);
 void* resolveBox(lua_State* L, const void* box);
 void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type,
                      zelbind::ElementMemo*);
-void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type);
-const zelbind::BorrowedBoxes kBorrowedBoxes = {ownsBox, resolveBox, pushListElement};
+void pushBoxMember(lua_State* L, const void* box, std::uint32_t offset, const char* type);
+const zelbind::BorrowedBoxes kBorrowedBoxes = {ownsBox, resolveBox, pushListElement, pushBoxMember};
 
-// The box borrowing `step` from the box at slot 1, `parent` when it is a
-// borrowed one: the one it holds already, or a new one.
-void pushChild(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
-  int key = step.at ? static_cast<int>(step.arg) : -static_cast<int>(step.arg) - 1;
-  int cache = pushChildCache(L, parent != nullptr);
-  lua_rawgeti(L, cache, key);
-  if (isChild(L, -1, parent ? static_cast<const void*>(parent) : lua_touserdata(L, 1), step, type)) {
-    lua_replace(L, cache);
-    return;
-  }
-  lua_pop(L, 1);
-  pushNewBorrowed(L, parent, step, type);
-  lua_pushvalue(L, -1);
-  lua_rawseti(L, cache, key);
-  lua_replace(L, cache);
-}
-
-// The same, telling an element access that runs for the first time how it
-// pushes (the fast index pushes by that from then on).
-void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
-  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
-  pushChild(L, parent, step, type);
-}
-
-}  // namespace
-
-void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
-  void* at = *head->root;
-  if (!at) {
-    luaL_error(L, "the object this list element was read from is gone");
-    return nullptr;
-  }
-  const BorrowStep* steps = stepsOf(head);
-  for (std::uint32_t i = 0; i < head->depth; ++i) {
-    if (!steps[i].at) {
-      at = static_cast<char*>(at) + steps[i].arg;
-      continue;
-    }
-    std::size_t size = 0;
-    void* next = steps[i].at(at, steps[i].arg, &size);
-    if (!next) {
-      luaL_error(L, "list element %d is gone (its list holds %d now)", static_cast<int>(steps[i].arg),
-                 static_cast<int>(size));
-      return nullptr;
-    }
-    at = next;
-  }
-  return at;
-}
-
-void pushBorrowed(lua_State* L, BorrowStep step, const char* type) {
-  pushBorrowedFrom(L, borrowedBox(L, 1), step, type);
-}
-
-namespace {
-
-void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type) {
-  std::uint32_t depth = parent ? parent->depth + 1 : 1;
+// A new box borrowing `step` from the box at slot 1 (`parent` when it is
+// a borrowed one), whose peer is the table of lent boxes at `lent`.
+void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type, int lent) {
+  const bool folds = parent && !stepsOf(parent)[parent->depth - 1].at;
+  const std::uint32_t depth = parent ? parent->depth + (folds ? 0 : 1) : 1;
   void* memory = lua_newuserdata(L, sizeof(BorrowHead) + depth * sizeof(BorrowStep));
   auto* head = static_cast<BorrowHead*>(memory);
   head->object = nullptr;
   head->mark = kBorrowMark;
   head->depth = depth;
+  head->ownCache = 0;
   head->type = type;
   head->parent = lua_touserdata(L, 1);
   if (parent) {
@@ -568,19 +578,72 @@ void pushNewBorrowed(lua_State* L, const BorrowHead* parent, BorrowStep step, co
   } else {
     head->root = static_cast<void**>(lua_touserdata(L, 1));
   }
-  stepsOf(head)[depth - 1] = step;
+  stepsOf(head)[depth - 1] = lastStepFrom(parent, step);
   if (!pushBorrowMetatable(L, type)) {
     lua_pop(L, 1);
     lua_pushnil(L);
     return;
   }
   lua_setmetatable(L, -2);
-  if (!parent) guardRuntimeOwnership(L);
-  pushBorrowPeer(L, 1);
+  lua_pushvalue(L, lent);
   lua_setfenv(L, -2);
 }
 
+// The box borrowing `step` from the box at slot 1, `parent` when it is a
+// borrowed one: the one it lent already, or a new one (`elements`: the
+// size of the list it is an element of, when known).
+void pushChild(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type,
+               std::size_t elements = 0) {
+  const int key = lentKey(step);
+  const int lent = parent ? pushOwnLentBoxes(L, const_cast<BorrowHead*>(parent), step.at ? elements : 0)
+                          : pushLentBoxes(L, step.at ? elements : 0);
+  lua_rawgeti(L, lent, key);
+  if (isChild(L, -1, lua_touserdata(L, 1), lastStepFrom(parent, step), type)) {
+    lua_replace(L, lent);
+    return;
+  }
+  lua_pop(L, 1);
+  pushNewBorrowed(L, parent, step, type, lent);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, lent, key);
+  lua_replace(L, lent);
+}
+
+// The same, telling an element access that runs for the first time how it
+// pushes (the fast index pushes by that from then on).
+void pushBorrowedFrom(lua_State* L, const BorrowHead* parent, BorrowStep step, const char* type,
+                      std::size_t elements) {
+  if (step.at) zelbind::learnElement(L, reinterpret_cast<const void*>(step.at), type, &kBorrowedBoxes);
+  pushChild(L, parent, step, type, elements);
+}
+
 }  // namespace
+
+void* resolveBorrowed(lua_State* L, const BorrowHead* head) {
+  char* at = static_cast<char*>(*head->root);
+  if (!at) {
+    luaL_error(L, "the object this list element was read from is gone");
+    return nullptr;
+  }
+  const BorrowStep* steps = stepsOf(head);
+  for (std::uint32_t i = 0; i < head->depth; ++i) {
+    at += steps[i].offset;
+    if (!steps[i].at) continue;
+    std::size_t size = 0;
+    void* next = steps[i].at(at, steps[i].arg, &size);
+    if (!next) {
+      luaL_error(L, "list element %d is gone (its list holds %d now)", static_cast<int>(steps[i].arg),
+                 static_cast<int>(size));
+      return nullptr;
+    }
+    at = static_cast<char*>(next);
+  }
+  return at;
+}
+
+void pushBorrowed(lua_State* L, BorrowStep step, const char* type, std::size_t listSize) {
+  pushBorrowedFrom(L, borrowedBox(L, 1), step, type, listSize);
+}
 
 namespace {
 
@@ -597,24 +660,41 @@ void* resolveBox(lua_State* L, const void* box) {
 }
 
 // An element of `list`, at the number at slot 2, as its class's element
-// access pushes it (with zelbind::at's check).
+// access pushes it (with zelbind::at's check). Its box, once lent, is the
+// one at its position in the list box's table of lent boxes: a list's
+// class has one element access, so one step and one type. The answer is
+// left on top.
 void pushListElement(lua_State* L, void* list, const void* parent, const void* at, const char* type,
                      zelbind::ElementMemo*) {
   auto step = reinterpret_cast<void* (*)(void*, std::uint32_t, std::size_t*)>(const_cast<void*>(at));
   const int index = zelbind::toPosition(lua_tonumber(L, 2));
   std::size_t size = 0;
   if (!step(list, static_cast<std::uint32_t>(index), &size)) zelbind::indexError(L, index, size);
-  // A box at an element's position is the one pushChild left there: a
-  // list's class has one element access, so one step and one type.
-  const int cache = pushChildCache(L, parent != nullptr);
-  lua_rawgeti(L, cache, index);
-  if (lua_type(L, -1) == LUA_TUSERDATA) {
-    lua_replace(L, cache);
-    return;
+  const auto* head = static_cast<const BorrowHead*>(parent);
+  if (head && head->ownCache) {
+    lua_getfenv(L, 1);
+    lua_rawgeti(L, -1, index);
+    if (lua_type(L, -1) == LUA_TUSERDATA) return;
+    lua_pop(L, 2);
   }
-  lua_settop(L, cache - 1);
-  pushChild(L, static_cast<const BorrowHead*>(parent), BorrowStep{step, static_cast<std::uint32_t>(index)},
-            type);
+  pushChild(L, head, BorrowStep{step, static_cast<std::uint32_t>(index), 0}, type, size);
+}
+
+// A member of the borrowed box at slot 1 (`box`) as its getter pushes it:
+// once lent, the box at the member's key in the box's table of lent boxes
+// (where only pushChild puts boxes, one step for each key) when it is of
+// the member's type. The answer is left on top.
+void pushBoxMember(lua_State* L, const void* box, std::uint32_t offset, const char* type) {
+  const auto* head = static_cast<const BorrowHead*>(box);
+  const BorrowStep step{nullptr, 0, offset};
+  if (head->ownCache) {
+    lua_getfenv(L, 1);
+    lua_rawgeti(L, -1, lentKey(step));
+    const auto* kept = static_cast<const BorrowHead*>(lua_touserdata(L, -1));
+    if (kept && kept->type == type) return;
+    lua_pop(L, 2);
+  }
+  pushChild(L, head, step, type);
 }
 
 }  // namespace
@@ -685,7 +765,7 @@ void pushRecordElement(lua_State* L, void* list, const void*, const void* at, co
     }
   } else {
     lua_settop(L, top);
-    cache = pushChildCache(L, false, &g_recordCacheKey, true);
+    cache = pushPeerTable(L, &g_recordCacheKey, true);
   }
   remember(L, cache, memo, metatable);
   step->push(L, record, type);
@@ -696,7 +776,7 @@ void pushRecordElement(lua_State* L, void* list, const void*, const void* at, co
   lua_replace(L, cache);
 }
 
-const zelbind::BorrowedBoxes kRecordBoxes = {nullptr, nullptr, pushRecordElement};
+const zelbind::BorrowedBoxes kRecordBoxes = {nullptr, nullptr, pushRecordElement, nullptr};
 
 }  // namespace
 
@@ -712,7 +792,7 @@ void pushMember(lua_State* L, const void* owner, void* member, const char* type)
     // Held by its owner's box, so the boxes borrowed from it last as long.
     if (lua_type(L, -1) == LUA_TUSERDATA && lua_type(L, 1) == LUA_TUSERDATA) {
       const int view = lua_gettop(L);
-      const int cache = pushChildCache(L, false);
+      const int cache = pushLentBoxes(L, 0);
       const int key = -static_cast<int>(offset) - 1;
       lua_rawgeti(L, cache, key);
       if (!lua_rawequal(L, -1, view)) {
@@ -723,7 +803,8 @@ void pushMember(lua_State* L, const void* owner, void* member, const char* type)
     }
     return;
   }
-  pushChild(L, head, BorrowStep{nullptr, offset}, type);
+  zelbind::learnMember(L, offset, type);
+  pushChild(L, head, BorrowStep{nullptr, 0, offset}, type);
 }
 
 [[noreturn]] void refuseBorrowedDelete(lua_State* L) {
@@ -764,6 +845,45 @@ namespace {
 // nothing, and the collection of boxes without one costs no call), over
 // the class's metatable, and known to tolua as the class (its name and
 // bases), so every type test takes it as one.
+// The assignment event of borrowed boxes: what a setter of the class takes
+// (an element by the list's ".seti", a field by its ".set" entry) goes to
+// the class's own event (upvalue 1); anything else is refused before the
+// runtime would keep it in the box's peer, a table of lent boxes that the
+// box may share with others.
+int borrowedNewIndex(lua_State* L) {
+  if (borrowedBox(L, 1)) {
+    lua_settop(L, 3);
+    const bool element = lua_isnumber(L, 2) != 0;
+    bool taken = false;
+    lua_getmetatable(L, 1);
+    while (!taken && lua_getmetatable(L, -1)) {
+      lua_remove(L, -2);
+      if (element) {
+        lua_pushliteral(L, ".seti");
+        lua_rawget(L, -2);
+        taken = lua_isfunction(L, -1);
+        lua_pop(L, 1);
+      } else {
+        lua_pushliteral(L, ".set");
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+          lua_pushvalue(L, 2);
+          lua_rawget(L, -2);
+          taken = lua_iscfunction(L, -1);
+          lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+      }
+    }
+    if (!taken) return refuseBorrowedField(L);
+    lua_settop(L, 3);
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 0);
+  return 0;
+}
+
 bool pushBorrowMetatable(lua_State* L, const char* type) {
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_rawget(L, LUA_REGISTRYINDEX);
@@ -810,6 +930,12 @@ bool pushBorrowMetatable(lua_State* L, const char* type) {
   }
   lua_pop(L, 1);
   zelbind::fastenBorrowedTable(L, mt, type, &kBorrowedBoxes);
+  lua_pushliteral(L, "__newindex");
+  lua_pushliteral(L, "__newindex");
+  lua_rawget(L, mt);
+  lua_pushcclosure(L, borrowedNewIndex, 1);
+  lua_rawset(L, mt);
+  guardRuntimeOwnership(L);
   lua_pushlightuserdata(L, const_cast<char*>(type));
   lua_pushvalue(L, mt);
   lua_rawset(L, LUA_REGISTRYINDEX);

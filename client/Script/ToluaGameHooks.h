@@ -84,16 +84,21 @@ void pushCopy(lua_State* L, const T& source, const char* type) {
 // raises an error once its element is gone. Members of a borrowed element
 // (a nested list, a structure) are borrowed the same way. The box's
 // address word stays null, so nothing that reads it directly reaches a
-// moved element; its peer table holds the box it was borrowed from (so
+// moved element. The boxes borrowed from a box come back for the same
+// step: they sit in its table of them (a plain box's in its peer, a
+// borrowed one's is its peer, made when it borrows its first), and each
+// one's peer is the table that holds it until it has one of its own.
+// Each such table holds the one above it, the top one the root box (so
 // the root box, which holds the root's owner, lives while any of them
-// does) and the boxes borrowed from it, which come back for the same
-// step. A plain box holds the boxes borrowed from it (and the views of its
-// members) in its peer the same way: they come back while it lives.
+// does); a borrowed box needs no table of its own until it lends.
 struct BorrowStep {
-  // Null for a member at offset `arg`; else the element at position `arg`
-  // of the list there (null when it has no such element; `size` is set).
+  // The object `offset` bytes in, and unless `at` is null the element at
+  // position `arg` of the list there (null when it has no such element;
+  // `size` is set). A member's step that an element's step follows is
+  // folded into it: one step per list on the way.
   void* (*at)(void* list, std::uint32_t arg, std::size_t* size);
   std::uint32_t arg;
+  std::uint32_t offset;
 };
 
 struct BorrowHead {
@@ -103,6 +108,8 @@ struct BorrowHead {
   const char* type;    // the class name it was pushed under
   const void* parent;  // the box it was borrowed from
   std::uint32_t depth;
+  // Whether the box's peer is its own table of the boxes borrowed from it.
+  std::uint32_t ownCache;
 };
 
 constexpr std::uint64_t kBorrowMark = 0x9a3f5e1d7c2b4086ull;
@@ -140,8 +147,9 @@ const T& deref(lua_State* L, int slot) {
   return *static_cast<const T*>(p);
 }
 
-// Pushes the box borrowing `step` from the box at slot 1 under `type`.
-void pushBorrowed(lua_State* L, BorrowStep step, const char* type);
+// Pushes the box borrowing `step` from the box at slot 1 under `type`
+// (`listSize`: the size of the list it is an element of, 0 if unknown).
+void pushBorrowed(lua_State* L, BorrowStep step, const char* type, std::size_t listSize = 0);
 
 // A structure, vector or map member of `owner`, the object at slot 1:
 // borrowed when that object is, else a view (zelbind::pushView).
@@ -183,7 +191,8 @@ void* elementAt(void* list, std::uint32_t index, std::size_t* size) {
 template <class T, class V>
 void pushCopy(lua_State* L, const Element<V>& source, const char* type) {
   static_assert(std::is_same<typename V::value_type, T>::value, "an element of its own list");
-  pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index}, type);
+  pushBorrowed(L, BorrowStep{&elementAt<typename std::remove_const<V>::type>, source.index, 0}, type,
+               source.list->size());
 }
 
 // Pushes the box the script holds already for `object` under exactly

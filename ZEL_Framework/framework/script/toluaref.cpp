@@ -54,11 +54,33 @@ std::atomic<unsigned long> g_stateEra{1};
 // The engine objects pushed, an entry per object and state, in one open
 // table (linear probing): a note or a death allocates nothing, and nearly
 // every object reaches one state. An entry taken out leaves a mark that
-// probes pass over (its state null) until the table is next rebuilt.
+// probes pass over (its state null) until the table is next rebuilt. The
+// tracked records pushed are kept the same way, an entry per record,
+// state, box address and type.
 class PushedObjects {
  public:
+  // Notes `entry` for `owner` unless it is noted already.
+  void noteEntry(const void* owner, const Pushed& entry) {
+    if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
+    Slot* free = nullptr;
+    for (size_t i = start(owner);; i = (i + 1) & mask()) {
+      Slot& slot = slots_[i];
+      if (!slot.object) {
+        if (!free) free = &slot;
+        break;
+      }
+      if (slot.object == owner && slot.pushed.L == entry.L && slot.pushed.key == entry.key &&
+          slot.pushed.type == entry.type)
+        return;
+      if (!slot.pushed.L && !free) free = &slot;
+    }
+    if (free->object) --marks_;
+    ++live_;
+    free->object = owner;
+    free->pushed = entry;
+  }
   // The entry to fill for `object` on `L`, null when it is noted there.
-  Pushed* noteOnce(const zelframe::ZelObject* object, const lua_State* L) {
+  Pushed* noteOnce(const void* object, const lua_State* L) {
     if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
     Slot* free = nullptr;
     for (size_t i = start(object);; i = (i + 1) & mask()) {
@@ -78,7 +100,7 @@ class PushedObjects {
   // Calls `f` with each entry of `object` as it takes it out; false when
   // there is none.
   template <class F>
-  bool take(const zelframe::ZelObject* object, F&& f) {
+  bool take(const void* object, F&& f) {
     bool any = false;
     for (size_t i = start(object);; i = (i + 1) & mask()) {
       Slot& slot = slots_[i];
@@ -102,11 +124,11 @@ class PushedObjects {
 
  private:
   struct Slot {
-    const zelframe::ZelObject* object = nullptr;
+    const void* object = nullptr;
     Pushed pushed{};
   };
   size_t mask() const { return slots_.size() - 1; }
-  size_t start(const zelframe::ZelObject* object) const {
+  size_t start(const void* object) const {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
            mask();
   }
@@ -129,12 +151,25 @@ class PushedObjects {
 };
 
 PushedObjects g_pushed;
-std::unordered_map<const zelscript::TrackedRecord*, std::vector<Pushed>> g_pushedRecords;
+PushedObjects g_pushedRecords;
 std::vector<lua_State*> g_states;
 std::unordered_set<std::string> g_typeNames;
 
-// The one copy of a type name's text (under the lock).
-const char* typeName(const char* type) { return g_typeNames.insert(type).first->c_str(); }
+// The one copy of a type name's text (under the lock). The bindings pass
+// their literals, so a name comes back at the same address: the copies of
+// the last ones are kept by it (and their text compared).
+const char* typeName(const char* type) {
+  struct Known {
+    const char* type;
+    const char* name;
+  };
+  static Known known[64];
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) & 63];
+  if (k.type == type && std::strcmp(k.name, type) == 0) return k.name;
+  const char* name = g_typeNames.insert(type).first->c_str();
+  k = Known{type, name};
+  return name;
+}
 
 // What a push needs of a bound class, per state: its metatable and the box
 // table its objects' userdata go in, as registry references, so that a push
@@ -355,28 +390,15 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
   return rc;
 }
 
-// Takes the entries of `key` out of `table` (under the lock) and keeps
+// Takes the entries of `owner` out of `table` (under the lock) and keeps
 // those of states still open.
-template <class Table, class Key>
-std::vector<Pushed> takePushed(Table& table, Key key) {
+std::vector<Pushed> takePushed(PushedObjects& table, const void* owner) {
   std::vector<Pushed> open;
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = table.find(key);
-  if (it == table.end()) return open;
-  for (Pushed& p : it->second)
-    if (std::find(g_states.begin(), g_states.end(), p.L) != g_states.end()) open.push_back(std::move(p));
-  table.erase(it);
+  table.take(owner, [&open](const Pushed& p) {
+    if (std::find(g_states.begin(), g_states.end(), p.L) != g_states.end()) open.push_back(p);
+  });
   return open;
-}
-
-template <class Table>
-void forgetState(Table& table, lua_State* L) {
-  for (auto it = table.begin(); it != table.end();) {
-    std::vector<Pushed>& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [L](const Pushed& p) { return p.L == L; }),
-               list.end());
-    it = list.empty() ? table.erase(it) : std::next(it);
-  }
 }
 
 void onObjectDestroyed(zelframe::ZelObject* object) {
@@ -795,10 +817,7 @@ void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, cons
   std::lock_guard<std::mutex> lock(g_mutex);
   record->notedState_ = L;
   record->notedEra_ = g_stateEra.load(std::memory_order_relaxed);
-  std::vector<Pushed>& list = g_pushedRecords[record];
-  for (const Pushed& p : list)
-    if (p.L == L && p.key == key && std::strcmp(p.type, type) == 0) return;
-  list.push_back(Pushed{L, key, typeName(type)});
+  g_pushedRecords.noteEntry(record, Pushed{L, key, typeName(type)});
 }
 
 void stateOpened(lua_State* L) {
@@ -816,7 +835,7 @@ void stateClosing(lua_State* L) {
   g_stateEra.fetch_add(1, std::memory_order_relaxed);
   g_states.erase(std::remove(g_states.begin(), g_states.end(), L), g_states.end());
   g_pushed.forget(L);
-  forgetState(g_pushedRecords, L);
+  g_pushedRecords.forget(L);
   g_boxClasses.erase(L);
 }
 

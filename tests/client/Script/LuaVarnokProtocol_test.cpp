@@ -586,12 +586,17 @@ TEST_F(ProtocolBindingTest, BorrowedElementsFollowTheirListAndFailCleanlyOnceGon
       {"return turn.iSkillID", "list element 0 is gone (its list holds 0 now)"},
       {"pos.nRow = 1", "list element 0 is gone (its list holds 0 now)"},
       {"return hurts:size()", "list element 0 is gone (its list holds 0 now)"},
+      {"return turn.vecFightHurt", "list element 0 is gone (its list holds 0 now)"},
       {"fight.vecRounds:pop_back() return last.bRoundID",
        "list element 201 is gone (its list holds 201 now)"},
       {"fight.vecRounds:push_back(last)", "list element 201 is gone"},
       {"round.note = 1", "takes no fields of its own (field 'note')"},
+      // Boxes that lent nothing yet share the table that holds them.
+      {"fight.vecRounds[1].note = 1", "takes no fields of its own (field 'note')"},
+      {"fight.vecRounds[2].vecFightTurns.note = 1", "takes no fields of its own (field 'note')"},
   };
   expectErrors(gone);
+  EXPECT_EQ("nilnil", text("tostring(fight.vecRounds[1].note) .. tostring(fight.vecRounds[2].note)"));
   EXPECT_EQ(0, number("turns:size()"));
   EXPECT_EQ(4, number("round.bRoundID"));
   EXPECT_EQ("nil", text("tostring(round.note)"));
@@ -679,6 +684,13 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
       {"tostring(kept[0])", "nil"},
       {"tostring(fight['1'])", "nil"},
       {"tostring(hurts[1] == kept)", "true"},
+      // A member read the fast way stays that member, also after its
+      // class's getter of another member was called directly.
+      {"tolua.type(fight.vecRounds[1].vecFightTurns[1].vecFightHurt)", "vector<TFightHurt>"},
+      {"tolua.type(TFightTurn['.get'].stMainPos(fight.vecRounds[1].vecFightTurns[1]))", "TBattlePos"},
+      {"tolua.type(fight.vecRounds[1].vecFightTurns[1].vecFightHurt)", "vector<TFightHurt>"},
+      {"tolua.type(fight.vecRounds[1].vecFightTurns[1].stMainPos)", "TBattlePos"},
+      {"tostring(fight.vecRounds[1].vecFightTurns[1].vecFightHurt == hurts)", "true"},
   };
   for (const Case& c : found) EXPECT_EQ(c.expected, text(c.expression)) << c.expression;
   const Faulty wrongSelf[] = {
@@ -691,8 +703,15 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
       // A table with a class's metatable is no object of that class.
       {"return array:containsObject(ZCArray)", "'ZelObject' expected"},
       {"return array:containsObject(setmetatable({}, getmetatable(array)))", "'ZelObject' expected"},
+      // A record element takes nothing by position: a box that lent nothing
+      // shares its list's table of lent boxes, which holds its siblings.
+      {"first = hurts[0] kept[0] = 1", "takes no fields of its own (field '0')"},
+      {"kept[0] = TFightHurt()", "takes no fields of its own (field '0')"},
+      {"local turn = fight.vecRounds[1].vecFightTurns[1] local l = turn.vecFightHurt turn[-1] = 1",
+       "takes no fields of its own (field '-1')"},
   };
   expectErrors(wrongSelf);
+  EXPECT_EQ("true true", text("tostring(rawequal(hurts[0], first)) .. ' ' .. tostring(hurts[1] == kept)"));
   // The native side rebuilds the list: the kept box reads what now stands
   // at its place, and fails cleanly once there is none.
   auto& list = fight.vecRounds[1].vecFightTurns[1].vecFightHurt;
@@ -705,7 +724,7 @@ TEST_F(ProtocolBindingTest, TheFastIndexKeepsToluasOrderAndItsSelfTests) {
   const Faulty gone[] = {{"return kept.iDamage", "list element 1 is gone (its list holds 1 now)"}};
   expectErrors(gone);
   EXPECT_EQ(1000, number("hurts[0].iDamage"));
-  EXPECT_EQ("", run("plain, array, hurts, kept = nil"));
+  EXPECT_EQ("", run("plain, array, hurts, kept, first = nil"));
   collect();
 }
 

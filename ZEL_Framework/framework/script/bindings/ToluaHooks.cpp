@@ -335,10 +335,11 @@ namespace {
 // The last yes per metatable and type name, by address, in C: the test of
 // an argument (or of self, as a method's first check) finds it without a
 // table read. A metatable a yes was given for is a class's, which lives as
-// long as its state; the registry's address tells states apart, and any
-// state's close or new class ends every yes (g_typeEra).
+// long as its state; the thread asking tells states apart (a coroutine
+// of the same state only finds its own yeses), and any state's close or
+// new class ends every yes (g_typeEra).
 struct TypeYes {
-  const void* registry;
+  const lua_State* thread;
   const void* metatable;
   const char* type;
   unsigned era;
@@ -404,10 +405,8 @@ int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* e
   if (lua_type(L, slot) != LUA_TUSERDATA || !lua_getmetatable(L, slot))
     return tolua_isusertype(L, slot, type, def, err);
   const void* metatable = lua_topointer(L, -1);
-  const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
   TypeYes& memo = typeYesOf(metatable, type);
-  if (memo.metatable == metatable && memo.type == type && memo.registry == registry &&
-      memo.era == g_typeEra) {
+  if (memo.metatable == metatable && memo.type == type && memo.thread == L && memo.era == g_typeEra) {
     lua_pop(L, 1);
     return 1;
   }
@@ -438,7 +437,7 @@ int isUserType(lua_State* L, int slot, const char* type, int def, tolua_Error* e
     lua_pop(L, 2);
   }
   watchStateEnd(L);
-  memo = TypeYes{registry, metatable, type, g_typeEra};
+  memo = TypeYes{L, metatable, type, g_typeEra};
   return 1;
 }
 
@@ -466,7 +465,17 @@ int isUserTable(lua_State* L, int slot, const char* type, int def, tolua_Error* 
   return 1;
 }
 
+namespace {
+// The slot of the getter whose member push is learned: set only around a
+// call the fast index makes; any getter called otherwise drops it.
+struct FieldSlot;
+FieldSlot* g_memberLearning = nullptr;
+}  // namespace
+
 void selfOfOtherClass(lua_State* L, const char* type) {
+  // A getter called by a script directly: its push teaches the fast index
+  // nothing.
+  g_memberLearning = nullptr;
   // The error leaves by a long jump: nothing with a destructor is alive here.
   if (lua_type(L, 1) != LUA_TUSERDATA || selfIsOf(L, type)) return;
   luaL_error(L, "invalid 'self': a %s is not a %s", tolua_typename(L, 1), type);
@@ -918,6 +927,10 @@ struct FieldSlot {
   lua_CFunction get;  // a getter, or null for an entry
   FieldRead read;     // the getter's lean form, or null
   int level;          // the level that holds it, or kDeferred
+  // For a getter of borrowed boxes that pushes a member of theirs: its
+  // type (null until the getter told it) and offset.
+  const char* memberType;
+  std::uint32_t memberOffset;
 };
 const int kDeferred = -1;
 const int kFieldSlots = 32;
@@ -1144,8 +1157,16 @@ inline int callGetter(lua_State* L, lua_CFunction get, const FastClass* info, vo
   return results;
 }
 
+// The getter whose member push is learned (g_memberLearning): for which
+// box of which state, before which change of the classes.
+const void* g_memberLearningBox = nullptr;
+const lua_State* g_memberLearningState = nullptr;
+unsigned g_memberLearningGeneration = 0;
+
 // The same by the getter's lean form when it has one and the box names an
-// object (a box whose object is gone gets the getter's own error).
+// object (a box whose object is gone gets the getter's own error), or by
+// the member push a getter of borrowed boxes told (after the same test
+// that the box names an object).
 inline int readField(lua_State* L, const FieldSlot& slot, const FastClass* info, void* box) {
   if (slot.read) {
     if (void* object = objectOf(L, box, info)) {
@@ -1153,7 +1174,24 @@ inline int readField(lua_State* L, const FieldSlot& slot, const FastClass* info,
       return 1;
     }
   }
-  return callGetter(L, slot.get, info, box);
+  if (slot.memberType) {
+    objectOf(L, box, info);
+    info->borrowed->pushMember(L, box, slot.memberOffset, slot.memberType);
+    return 1;
+  }
+  if (!info->borrowed || !info->borrowed->pushMember) return callGetter(L, slot.get, info, box);
+  void* object = objectOf(L, box, info);
+  g_vouchedObject = object;
+  g_vouchedSelf = box;
+  g_vouchedConst = info->constClass;
+  g_memberLearning = const_cast<FieldSlot*>(&slot);
+  g_memberLearningBox = box;
+  g_memberLearningState = L;
+  g_memberLearningGeneration = g_classGeneration;
+  const int results = slot.get(L);
+  g_vouchedSelf = nullptr;
+  g_memberLearning = nullptr;
+  return results;
 }
 
 int callElementAccess(lua_State* L, FastClass* info, void* box) {
@@ -1448,6 +1486,16 @@ void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedB
 bool learnFieldRead(lua_CFunction get, FieldRead read) {
   fieldReads()[get] = read;
   return true;
+}
+
+void learnMember(lua_State* L, std::uint32_t offset, const char* type) {
+  FieldSlot* slot = g_memberLearning;
+  g_memberLearning = nullptr;
+  if (!slot || L != g_memberLearningState || lua_touserdata(L, 1) != g_memberLearningBox ||
+      g_memberLearningGeneration != g_classGeneration)
+    return;
+  slot->memberOffset = offset;
+  slot->memberType = type;
 }
 
 void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes) {

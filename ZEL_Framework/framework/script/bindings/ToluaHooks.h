@@ -1,6 +1,7 @@
 // Included first by the generated binding module (see ToluaGenerate.cmake):
 // the few things the generator does not do by itself.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -280,11 +281,15 @@ struct ElementMemo {
 // box at slot 1 names (`parent`: that box when it is a borrowed one, else
 // null), pushed by the step (`at`) and under the type that the class's
 // element access used the first time it ran, with that access's memo.
+// For boxes of the borrowing layer, also the member `offset` bytes into
+// the object the box at slot 1 (`box`) names, pushed under `type` as the
+// member's getter pushes it (null for a layer without such members).
 struct BorrowedBoxes {
   bool (*owns)(lua_State* L, const void* box, const char* type);
   void* (*resolve)(lua_State* L, const void* box);
   void (*pushElement)(lua_State* L, void* list, const void* parent, const void* at, const char* type,
                       ElementMemo* memo);
+  void (*pushMember)(lua_State* L, const void* box, std::uint32_t offset, const char* type);
 };
 // The same for a metatable of borrowed boxes pushed under `type`: they keep
 // no fields of their own (their peer is never looked in), and a box is
@@ -294,6 +299,10 @@ void fastenBorrowedTable(lua_State* L, int mt, const char* type, const BorrowedB
 // and type): the element access that the fast index runs for the first
 // time learns the step from it, and pushes by it from then on.
 void learnElement(lua_State* L, const void* at, const char* type, const BorrowedBoxes* boxes);
+// Told by the borrowing push of a member of the borrowed box at slot 1: a
+// getter the fast index called for that box (and none other) pushes that
+// member, and the fast index pushes it itself from then on.
+void learnMember(lua_State* L, std::uint32_t offset, const char* type);
 
 // A getter's lean form: pushes the member of `object`, an object of the
 // getter's class (never null). The fast index calls it for the getter's
