@@ -274,17 +274,14 @@ bool ScreenKit::listenReconnection(ReconnectionListener* listener) {
   return true;
 }
 
-bool ScreenKit::listenMessages(CommunicationListener* listener) {
-  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (!sys || !listener) return false;
-  sys->registerMsgListener(listener);
-  onRelease([sys, listener] {
-    if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(listener);
-  });
-  return true;
-}
-
 bool KitListener::execute(int msgId, void* reply) { return m_replyKit.offerReply(msgId, reply); }
+
+bool ScreenKit::offerReply(int msgId, void* reply) const {
+  if (!m_replies.handles(msgId)) return false;
+  // A copy: the handler may release the kit (a screen closing on its reply).
+  const msg::Replies table = m_replies;
+  return table.dispatch(msgId, reply);
+}
 
 void ScreenKit::holdReplies(KitListener* entry) {
   if (m_replyEntry || !entry) return;
@@ -293,8 +290,13 @@ void ScreenKit::holdReplies(KitListener* entry) {
     m_replies = msg::Replies();
     m_replyEntry = nullptr;
   });
+  LumoGameSystem* sys = m_listenForReplies ? LumoGameSystem::getSystemInstance() : nullptr;
+  if (!sys) return;
   // Registered after the table's undo, so unregistered before it empties.
-  listenMessages(entry);
+  sys->registerMsgListener(entry);
+  onRelease([sys, entry] {
+    if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(entry);
+  });
 }
 
 namespace {
@@ -310,13 +312,14 @@ bool framedAs(int id, const MsgEncoder& e) {
 
 }  // namespace
 
-bool ScreenKit::sendFramed(int id, bool timed, MsgEncoder& e, Wait wait) {
+bool ScreenKit::sendFramed(int id, MsgEncoder& e, Wait wait, bool atOnce) {
   if (!framedAs(id, e)) return false;
   if (wait == Wait::Show) WaitingAnimation::notifyShow();
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (!sys || e.getLength() <= 0) return false;
-  sys->sendSocketMsg(e.getBuffer(), e.getLength(), timed);
-  return true;
+  if (!sys) return false;
+  if (!atOnce) return sys->sendRequest(e);
+  CommunicationMgr::SendingNow now(sys->getCommunicationMgr());
+  return sys->sendRequest(e);
 }
 
 bool ScreenKit::sendFramedHttp(int id, MsgEncoder& e, const std::string& url, HttpCallback* callback,

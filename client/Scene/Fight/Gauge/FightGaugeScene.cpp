@@ -46,9 +46,11 @@ std::vector<int> FightGaugeScene::getIdsFromWyzData(const gs::TFightSequence& fi
 
 FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence, _E_Fight_Type type,
                                  bool isReplay, bool blackBackground)
-    : m_stage(stage), m_type(type), m_isReplay(isReplay) {
-  m_replies.on<msg::PveFight>(this, &FightGaugeScene::onPveFight);
-  m_replies.on<msg::TerritoryFight>(this, &FightGaugeScene::onTerritoryFight);
+    : KitComponent(m_kit), m_stage(stage), m_type(type), m_isReplay(isReplay) {
+  // Offered replies as a pop component only, while it is one.
+  m_kit.repliesOnlyAsComponent();
+  m_kit.onReply<msg::PveFight>(this, &FightGaugeScene::onPveFight);
+  m_kit.onReply<msg::TerritoryFight>(this, &FightGaugeScene::onTerritoryFight);
   if (blackBackground) setBackColor(kBlack);
   setCanHandleMessageAsPop(true);
   SystemManager* s = SystemManager::getSystemInstance();
@@ -160,8 +162,6 @@ void FightGaugeScene::asyncLoadedNotify() {
   SystemManager::show(scene);
   dispose();
 }
-
-bool FightGaugeScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
 
 // Only the reply this dialog waits for: a stray fight travels on and never
 // touches a fight being loaded.
