@@ -12,17 +12,15 @@
 namespace zelframe {
 
 namespace {
-const char* const kSplashPackage = "PVPScene.pakx";
 const char* const kStartSound = "Effect/kaizhan.ogg";
 }  // namespace
 
-FightEntryAnimation::FightEntryAnimation()
-    : m_package(ResManager::sharedInstance()->loadRes(kSplashPackage)) {}
+FightEntryAnimation::FightEntryAnimation() : m_package(ResManager::sharedInstance()->loadRes(kPvpPackage)) {}
 
 FightEntryAnimation::~FightEntryAnimation() {
   // Every named call of the program goes, not only the splash's own.
   CallFuncManager::sharedInstance()->removeAllScudCallFunc(nullptr);
-  ResManager::sharedInstance()->releaseRes(kSplashPackage);
+  ResManager::sharedInstance()->releaseRes(kPvpPackage);
 }
 
 void FightEntryAnimation::createPVPFightAnimation(EntryAnimationPara* para) {

@@ -9,6 +9,9 @@ namespace zelframe {
 class Component;
 class CProject;
 
+// The ladder's package, one of whose combiners is the splash.
+constexpr const char* kPvpPackage = "PVPScene.pakx";
+
 typedef void (ZelObject::*SEL_EntryAnimationEnd)(Component*, void*);
 
 struct EntryAnimationPara {

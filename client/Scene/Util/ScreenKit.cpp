@@ -23,6 +23,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -36,6 +37,7 @@ namespace screenkit {
 
 namespace {
 const float kToastSeconds = 1.0f;
+const size_t kErrorTextMax = 127;
 const int kLayoutLayer = 0;
 const int kSpriteLayer = 1;
 
@@ -101,6 +103,23 @@ void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 
 void toast(const std::string& utf8) { toastGbk(gbk(utf8)); }
 
 void playPress() { PLAY_EFFECT(Press_EFFECT); }
+
+std::string errorText(int code, const char* fallback, ErrorRow row) {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  if (GameDBConfigProto::TErrorInfo* info = db ? db->searchError(code) : nullptr)
+    return row == ErrorRow::CodeFilled ? formatText(info->sErrorDesc, {code}, kErrorTextMax)
+                                       : info->sErrorDesc;
+  return gbk(formatText(fallback ? fallback : "", {code}, kErrorTextMax));
+}
+
+void toastError(int code, const char* fallback, ErrorRow row) { toastGbk(errorText(code, fallback, row)); }
+
+void toastTableText(const char* package, int table, int row, int column) {
+  HeldPackage held(package);
+  std::string text;
+  if (held.project()) TableDataSearcher::searchValue(held.project(), table, row, column, DTYPE_STRING, text);
+  if (!text.empty()) toastGbk(text);
+}
 
 bool tableColour(CProject* project, int table, int row, int column, unsigned int& colour) {
   std::string text;

@@ -48,6 +48,23 @@ void toast(const std::string& utf8);
 // The button-press effect, when effects are on.
 void playPress();
 
+// The fallbacks of a refused request's text, "%d" the code's place: the
+// screens' own, as each screen words it.
+constexpr const char* kErrorCodeText = "服务器返回错误码 = %d";
+constexpr const char* kErrorCodeTextTight = "服务器返回错误码=%d";
+constexpr const char* kUnknownCodeText = "服务器返回未知错误码 = %d";
+// Whether the error-info row of a code is shown as it stands or with the
+// code filled in where the row holds its place ("%d").
+enum class ErrorRow { AsItStands, CodeFilled };
+// The GBK text of a request refused with `code`: its error-info row's
+// text, else `fallback` (UTF-8) filled with the code.
+std::string errorText(int code, const char* fallback, ErrorRow row = ErrorRow::AsItStands);
+// That text as a toast.
+void toastError(int code, const char* fallback, ErrorRow row = ErrorRow::AsItStands);
+// Toasts the text of cell (`row`, `column`) of table `table` of package
+// `package`; nothing when the package or the cell is missing or empty.
+void toastTableText(const char* package, int table, int row, int column);
+
 // Layout item `id` of layer 0: left, top, left + width, top + height.
 orect layoutRect(StudioWindow* window, int id);
 // The scene's sprite `id` (layer 1), or null.

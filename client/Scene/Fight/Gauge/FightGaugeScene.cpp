@@ -26,8 +26,6 @@ const char* const kGaugeFightEffect = "FightEffect.pakx";
 const char* const kGaugeFightRes = "FightRes.pakx";
 const int kBlack = static_cast<int>(0xff000000);
 const char* const kPVEErrorText = "战斗情报出错，error:";
-const char* const kUnknownCodeText = "服务器返回未知错误码 = %d";
-const size_t kLineMax = 95;
 }  // namespace
 
 gs::TFightSequence& FightGaugeScene::lastFight() {
@@ -192,15 +190,7 @@ bool FightGaugeScene::onTerritoryFight(const gs::TTerritoryFightRsp* rsp) {
   m_awaiting = false;
   m_territoryRsp = *rsp;
   if (m_territoryRsp.iReturn != 0) {
-    DBSearcher* db = DBSearcher::sharedInstance();
-    auto* row = db ? db->searchError(m_territoryRsp.iReturn) : nullptr;
-    std::string text;
-    if (row) {
-      text = row->sErrorDesc;
-    } else {
-      text = screenkit::gbk(screenkit::formatText(kUnknownCodeText, {m_territoryRsp.iReturn}, kLineMax));
-    }
-    screenkit::toastGbk(text);
+    screenkit::toastError(m_territoryRsp.iReturn, screenkit::kUnknownCodeText);
     closeWithoutFight();
     return true;
   }

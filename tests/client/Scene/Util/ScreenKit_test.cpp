@@ -20,6 +20,9 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "support/table/TableWriter.h"
 #include "support/gameserver/ProtocolState.h"
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/WyzStream.h"
@@ -541,6 +544,40 @@ TEST_F(ScreenKitTest, AHandlerMayReleaseItsKitAndAComponentMayListenAsOneOnly) {
   CommunicationListener& shownEntry = shown;
   EXPECT_TRUE(shownEntry.execute(msg::DailyQuestList::kId, &list));
   EXPECT_EQ(shown.lists.size(), 1u);
+}
+
+// A refused request's text: the code's error-info row (as it stands, or
+// with the code in its place), else the screen's own fallback with the code.
+TEST(ScreenKitText, ErrorTextFromTheRowOrTheScreensFallback) {
+  DBSearcher::destroyInstance();
+  zeltest::TableRoot tables;
+  auto row = [](int code, const char* utf8) {
+    GameDBConfigProto::TErrorInfo e;
+    e.iID = code;
+    e.sErrorDesc = screenkit::gbk(utf8);
+    return e;
+  };
+  ASSERT_TRUE((tables.writeRangeFile<ClientDataTable::TDErrorInfo>(
+      "errorinfo/", 0, 99, {{15, row(15, "金条不足")}, {16, row(16, "还差%d级")}})));
+  using screenkit::ErrorRow;
+  const struct {
+    int code;
+    const char* fallback;
+    ErrorRow row;
+    const char* text;
+  } cases[] = {
+      {15, screenkit::kErrorCodeText, ErrorRow::AsItStands, "金条不足"},
+      {16, screenkit::kErrorCodeText, ErrorRow::AsItStands, "还差%d级"},
+      {16, screenkit::kErrorCodeText, ErrorRow::CodeFilled, "还差16级"},
+      {9999, screenkit::kErrorCodeText, ErrorRow::AsItStands, "服务器返回错误码 = 9999"},
+      {9999, screenkit::kErrorCodeTextTight, ErrorRow::CodeFilled, "服务器返回错误码=9999"},
+      {-3, screenkit::kUnknownCodeText, ErrorRow::AsItStands, "服务器返回未知错误码 = -3"},
+      {7, "%n%s%d", ErrorRow::AsItStands, "%n%s7"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screenkit::errorText(c.code, c.fallback, c.row), screenkit::gbk(c.text))
+        << c.code << " " << c.text;
+  DBSearcher::destroyInstance();
 }
 
 TEST(ScreenKitText, GbkOfUtf8) {
