@@ -15,12 +15,11 @@ namespace {
 const char* const kStartSound = "Effect/kaizhan.ogg";
 }  // namespace
 
-FightEntryAnimation::FightEntryAnimation() : m_package(ResManager::sharedInstance()->loadRes(kPvpPackage)) {}
+FightEntryAnimation::FightEntryAnimation() : m_held(kPvpPackage), m_package(m_held.project()) {}
 
 FightEntryAnimation::~FightEntryAnimation() {
   // Every named call of the program goes, not only the splash's own.
   CallFuncManager::sharedInstance()->removeAllScudCallFunc(nullptr);
-  ResManager::sharedInstance()->releaseRes(kPvpPackage);
 }
 
 void FightEntryAnimation::createPVPFightAnimation(EntryAnimationPara* para) {

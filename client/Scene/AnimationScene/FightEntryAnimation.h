@@ -3,6 +3,7 @@
 // sound played; the caller's callback comes when the animation ends.
 #pragma once
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -40,6 +41,7 @@ class FightEntryAnimation : public ZelObject {
   EntryAnimationPara m_para;
   bool m_hasPara = false;
   Component* m_layer = nullptr;  // on the window's recycle list
+  HeldPackage m_held;            // for the splash's life
   CProject* m_package;
 };
 

@@ -141,13 +141,10 @@ ShopControler::ShopControler() : KitComponent(m_kit) {
     PurchaseRouter::shared().own(
         m_kit, kind, "the shop",
         [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyShopGoods(&rsp); });
-  m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
+  m_kit.loadPackage(kShopPackage);
 }
 
-ShopControler::~ShopControler() {
-  m_dialogs.closeAll();
-  if (m_package) ResManager::sharedInstance()->releaseRes(kShopPackage);
-}
+ShopControler::~ShopControler() { m_dialogs.closeAll(); }
 
 bool ShopControler::isListAwaited() const {
   return m_listAskedAt != 0 && zelGetCurTime() - m_listAskedAt < kListReplyWaitMs;
