@@ -365,8 +365,10 @@ class DirectoryRecordingGame : public LumoGameSystem {
 
 // The start-up's and the login's directory requests go with the reply
 // timer their descriptions give, as every other request does.
+// The start-up and the login keep their own time-outs with their fallbacks:
+// the zone list starts no reply timer of the connection.
 TEST(DirectoryRequests, GoWithTheirDescriptionsTimer) {
-  static_assert(msg::ZoneList::kTimed && msg::ConfigFile::kTimed, "described as timed");
+  static_assert(!msg::ZoneList::kTimed && !msg::ConfigFile::kTimed, "described as untimed");
   DirectoryRecordingGame game;
   ASSERT_EQ(LumoGameSystem::getSystemInstance(), &game);
   sendGetZoneList();
@@ -375,7 +377,7 @@ TEST(DirectoryRequests, GoWithTheirDescriptionsTimer) {
   ASSERT_EQ(game.sent.size(), 2u);
   for (const DirectoryRecordingGame::Sent& s : game.sent) {
     EXPECT_EQ(s.id, msg::ZoneList::kId);
-    EXPECT_TRUE(s.timed);
+    EXPECT_FALSE(s.timed);
   }
 }
 
