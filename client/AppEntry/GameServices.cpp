@@ -66,7 +66,7 @@ void installGameServices(LumoGameSystem* game) {
   QuitDialog::setLogoutSender([game] {
     MsgEncoder e;
     e.encodeLogout();
-    if (e.getLength() > 0) game->sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+    game->sendRequest(e);
   });
   game->setQuitDialog([game] { (new QuitDialog())->show(game); });
   // The tip line follows the lord's level; before the game login there is
@@ -82,7 +82,7 @@ void installGameServices(LumoGameSystem* game) {
     LumoGameSystem* current = LumoGameSystem::getSystemInstance();
     MsgEncoder e;
     e.encodeClientDataSaveReq(c);
-    if (current && e.getLength() > 0) current->sendSocketMsg(e.getBuffer(), e.getLength(), true);
+    if (current) current->sendRequest(e);
   });
   GameConfig::setResultReporter(
       [](int, const std::string& text) { Toast::show(text, kSettingsToastSeconds, 0); });

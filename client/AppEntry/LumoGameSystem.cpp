@@ -92,7 +92,7 @@ LumoGameSystem::LumoGameSystem() {
     }
     MsgEncoder e;
     e.encodeBookRouterMsg();
-    sendSocketMsg(e.getBuffer(), e.getLength(), true);
+    sendRequest(e);
   };
   MsgHandle::setCommunicationMgr(m_comm.get());
   GlobalDataUtil::setBundle(&m_bundle);
@@ -252,6 +252,11 @@ void LumoGameSystem::closeSocketCommunicatorCenter(bool flag) {
 }
 void LumoGameSystem::sendSocketMsg(char* data, int len, bool startTimer) {
   if (m_comm) m_comm->sendSocketMsg(data, len, startTimer);
+}
+bool LumoGameSystem::sendRequest(MsgEncoder& e) {
+  if (e.getLength() <= 0) return false;
+  sendSocketMsg(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+  return true;
 }
 void LumoGameSystem::startHttpTransfer() {
   if (m_comm) m_comm->startHttpTransfer();

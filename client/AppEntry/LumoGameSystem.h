@@ -17,6 +17,7 @@ struct lua_State;
 namespace zelframe {
 
 class HttpCallback;
+class MsgEncoder;
 class ZCLuaEngine;
 
 // The screen is kept awake until this long after the last touch.
@@ -81,6 +82,10 @@ class LumoGameSystem : public SystemManager, public CommunicationListener {
   virtual int startSocketCommunicatorCenter();
   virtual void closeSocketCommunicatorCenter(bool flag);
   virtual void sendSocketMsg(char* data, int len, bool startTimer);
+  // The one way a request framed in `e` reaches sendSocketMsg: with the
+  // reply timer of the framed message's description. False, nothing sent,
+  // when `e` framed nothing.
+  bool sendRequest(MsgEncoder& e);
   virtual void startHttpTransfer();
   virtual void closeHttpTransfer();
   virtual void sendHttpData(const char* url, const char* data, int len, HttpCallback* callback);

@@ -13,12 +13,11 @@ const char* const kAffairLogTag = "affair";
 
 }  // namespace
 
-AffairController::AffairController() {
+AffairController::AffairController() : KitComponent(m_kit) {
   leftByScript<msg::GovAffairInfo>();
   leftByScript<msg::GovAffairSetGeneral>();
   leftByScript<msg::GovAffairUnlock>();
   leftByScript<msg::GovAffairReward>();
-  m_kit.listenMessages(this);
 }
 
 AffairController::~AffairController() {}
@@ -51,7 +50,7 @@ template <typename M>
 void AffairController::leftByScript() {
   // Left up, the busy indicator would block the screen until its time-out
   // started a reconnection.
-  m_replies.on<M>([](const typename M::Reply*) {
+  m_kit.onReply<M>(this, [](const typename M::Reply*) {
     WaitingAnimation::notifyDispose();
     log(kAffairLogTag, "reply %s was not handled by the affair script", M::kName);
   });
@@ -62,7 +61,7 @@ bool AffairController::execute(int msgId, void* msg) {
     WaitingAnimation::notifyDispose();
     return true;
   }
-  return m_replies.dispatch(msgId, msg);
+  return KitComponent::execute(msgId, msg);
 }
 
 }  // namespace zelframe

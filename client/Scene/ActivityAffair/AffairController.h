@@ -3,13 +3,11 @@
 // unread to the component's execute script handler.
 #pragma once
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "client/Protocol/ReplyRouter.h"
-#include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
-class AffairController : public Component, public CommunicationListener {
+class AffairController : public KitComponent<Component> {
  public:
   AffairController();
   ~AffairController() override;
@@ -23,7 +21,8 @@ class AffairController : public Component, public CommunicationListener {
   void requestGetReward(int showConditionId, int generalId, int affairId, int slotId);
 
   // Offers every message to the component (its pop-ups, then its script
-  // handler); the affair replies are taken whether handled or not.
+  // handler) before its kit's table, which takes the affair replies the
+  // script left.
   bool execute(int msgId, void* msg) override;
 
  private:
@@ -31,7 +30,6 @@ class AffairController : public Component, public CommunicationListener {
   template <typename M>
   void leftByScript();
   ScreenKit m_kit;  // first: it goes last
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

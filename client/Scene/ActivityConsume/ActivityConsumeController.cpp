@@ -10,7 +10,6 @@
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/ActivityConsume/ActivityConsumeModel.h"
 #include "client/Scene/ActivityConsume/ActivityRewardDialog.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -20,18 +19,6 @@ namespace zelframe {
 
 namespace gs = GameSvrClientProto;
 namespace ss = ShopSvrClientProto;
-
-namespace {
-
-const size_t kAccumulateErrorTextMax = 127;
-
-// The error row's text of a code, else the fallback format with the code.
-void toastAccumulateError(int code, const char* fallbackFormat) {
-  screenkit::toastGbk(serverErrorText(
-      code, screenkit::formatText(screenkit::gbk(fallbackFormat), {code}, kAccumulateErrorTextMax)));
-}
-
-}  // namespace
 
 ActivityConsumeController::ActivityConsumeController(int activityId, int detailSource)
 
@@ -91,7 +78,7 @@ void ActivityConsumeController::sendDetailMsg(int goodsId) {
 void ActivityConsumeController::parseGetAccumulateInfoRsp(const gs::TGetAccumulateInfoRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (rsp->iReturn != 0) {
-    toastAccumulateError(rsp->iReturn, "服务器返回错误码=%d");
+    screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeTextTight);
     return;
   }
   m_model->init(rsp);
@@ -101,7 +88,7 @@ void ActivityConsumeController::parseGetAccumulateInfoRsp(const gs::TGetAccumula
 void ActivityConsumeController::parseGetAccumulateInfoDoRsp(const gs::TGetAccumulateInfoDoRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (rsp->iReturn != 0) {
-    toastAccumulateError(rsp->iReturn, "服务器返回未知错误码 = %d");
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   m_model->setReceived(rsp->iAccumulativeCfgId);
@@ -118,7 +105,7 @@ void ActivityConsumeController::parseGetAccumulateInfoDoRsp(const gs::TGetAccumu
 void ActivityConsumeController::parseDetailMsg(const ss::TShopWhGoodsDetailRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (rsp->iReturn != 0) {
-    toastAccumulateError(rsp->iReturn, "服务器返回未知错误码 = %d");
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   std::vector<TShopParaDetail> goods;

@@ -12,17 +12,14 @@
 namespace zelframe {
 
 namespace {
-const char* const kSplashPackage = "PVPScene.pakx";
 const char* const kStartSound = "Effect/kaizhan.ogg";
 }  // namespace
 
-FightEntryAnimation::FightEntryAnimation()
-    : m_package(ResManager::sharedInstance()->loadRes(kSplashPackage)) {}
+FightEntryAnimation::FightEntryAnimation() : m_held(kPvpPackage), m_package(m_held.project()) {}
 
 FightEntryAnimation::~FightEntryAnimation() {
   // Every named call of the program goes, not only the splash's own.
   CallFuncManager::sharedInstance()->removeAllScudCallFunc(nullptr);
-  ResManager::sharedInstance()->releaseRes(kSplashPackage);
 }
 
 void FightEntryAnimation::createPVPFightAnimation(EntryAnimationPara* para) {

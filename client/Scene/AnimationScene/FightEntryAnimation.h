@@ -3,11 +3,15 @@
 // sound played; the caller's callback comes when the animation ends.
 #pragma once
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
 class Component;
 class CProject;
+
+// The ladder's package, one of whose combiners is the splash.
+constexpr const char* kPvpPackage = "PVPScene.pakx";
 
 typedef void (ZelObject::*SEL_EntryAnimationEnd)(Component*, void*);
 
@@ -37,6 +41,7 @@ class FightEntryAnimation : public ZelObject {
   EntryAnimationPara m_para;
   bool m_hasPara = false;
   Component* m_layer = nullptr;  // on the window's recycle list
+  HeldPackage m_held;            // for the splash's life
   CProject* m_package;
 };
 

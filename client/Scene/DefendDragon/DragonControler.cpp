@@ -6,11 +6,9 @@
 #include "client/Protocol/BloodyBattle.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -20,9 +18,6 @@ namespace {
 namespace gs = GameSvrClientProto;
 namespace bb = BloodyBattle;
 
-const float kDragonToastSeconds = 1.0f;
-const char* const kDragonErrorFormat = "服务器返回错误码 = %d";
-const size_t kDragonErrorMax = 63;
 const int kDragonTokenInvalid = 78;
 
 // False (after its toast) for a failed reply.
@@ -32,9 +27,7 @@ bool dragonReplyOk(int code) {
     MainModel::handleTokenInvalid();
     return false;
   }
-  const std::string fallback =
-      screenkit::gbk(screenkit::formatText(kDragonErrorFormat, {code}, kDragonErrorMax));
-  Toast::show(serverErrorText(code, fallback), kDragonToastSeconds, 0.0f);
+  screenkit::toastError(code, screenkit::kErrorCodeText);
   return false;
 }
 

@@ -28,16 +28,15 @@ void styleOf(StudioWindow* w, int id, int& fontHeight, int& colour) {
 }
 }  // namespace
 
-EquipDebrisItem::EquipDebrisItem() : m_controler(new EquipControler()) {
-  m_equipment = ResManager::sharedInstance()->loadRes(equipui::kEquipmentPackage);
+EquipDebrisItem::EquipDebrisItem()
+    : m_equipmentHeld(equipui::kEquipmentPackage),
+      m_equipment(m_equipmentHeld.project()),
+      m_controler(new EquipControler()) {
   setProject(m_equipment);
   loadMapScene(kScene, true);
 }
 
-EquipDebrisItem::~EquipDebrisItem() {
-  removeAllSubComponent();
-  ResManager::sharedInstance()->releaseRes(equipui::kEquipmentPackage);
-}
+EquipDebrisItem::~EquipDebrisItem() { removeAllSubComponent(); }
 
 EquipDebrisItem* EquipDebrisItem::create(const GameSvrClientProto::TUserEquipDebris& debris) {
   auto* item = new EquipDebrisItem();

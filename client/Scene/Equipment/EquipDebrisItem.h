@@ -63,6 +63,7 @@ class EquipDebrisItem : public EquipItemCommon {
   int m_equipQuality = 0;
   int m_equipType = 0;
   int m_held = 0;
+  HeldPackage m_equipmentHeld;  // for the row's life
   CProject* m_equipment = nullptr;
   CSprite* m_back = nullptr;
   EquipDebrisIcon* m_icon = nullptr;

@@ -39,10 +39,13 @@ void EquipItemCommon::showEquipDetail(_TEquipmentPara* para) {
 
 // ---- EquipItem ----
 
-EquipItem::EquipItem(_TEquipmentPara* para, Observer*, EQUIP_ITEM_TYPE type) : m_para(para), m_type(type) {
-  ResManager* res = ResManager::sharedInstance();
-  m_equipment = res->loadRes(equipui::kEquipmentPackage);
-  m_characters = res->loadRes(kCharacterPackage);
+EquipItem::EquipItem(_TEquipmentPara* para, Observer*, EQUIP_ITEM_TYPE type)
+    : m_para(para),
+      m_type(type),
+      m_equipmentHeld(equipui::kEquipmentPackage),
+      m_charactersHeld(kCharacterPackage),
+      m_equipment(m_equipmentHeld.project()),
+      m_characters(m_charactersHeld.project()) {
   setProject(m_equipment);
   loadMapScene(kRowScene, true);
   if (m_para) {
@@ -52,12 +55,7 @@ EquipItem::EquipItem(_TEquipmentPara* para, Observer*, EQUIP_ITEM_TYPE type) : m
   init();
 }
 
-EquipItem::~EquipItem() {
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kCharacterPackage);
-  res->releaseRes(equipui::kEquipmentPackage);
-}
+EquipItem::~EquipItem() { removeAll(); }
 
 template <typename T>
 void EquipItem::drop(T*& widget) {

@@ -5,6 +5,7 @@
 // or the sell page (a check box and the price).
 #pragma once
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -112,6 +113,8 @@ class EquipItem : public EquipItemCommon {
   int m_iID = 0;
   int m_equipId = 0;
   EQUIP_ITEM_TYPE m_type;
+  HeldPackage m_equipmentHeld;  // for the row's life
+  HeldPackage m_charactersHeld;
   CProject* m_equipment = nullptr;
   CProject* m_characters = nullptr;
   bool m_checked = false;

@@ -7,6 +7,7 @@
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
 #include "client/MsgMgr/CommunicationMgr.h"
+#include "client/Scene/AnimationScene/FightEntryAnimation.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Util/ScreenKit.h"
 
@@ -26,7 +27,7 @@ class FeedRequester {
 
 class FeedScene : public StudioDialog, public Observer, public ReconnectionListener {
  public:
-  static constexpr const char* kPackage = "PVPScene.pakx";
+  static constexpr const char* kPackage = kPvpPackage;
   static constexpr int kFeedScene = 7;
   static constexpr int kCloseSprite = 0, kEmptySprite = 2;
   static constexpr int kListArea = 20, kEmptyText = 21, kSummary = 16, kSummaryIndent = 25;

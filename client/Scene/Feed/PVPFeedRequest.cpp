@@ -6,20 +6,12 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Feed/model/FeedModel.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
-
-namespace {
-
-const char* const kFeedErrorFormat = "服务器返回错误码 = %d";
-const size_t kFeedErrorMax = 63;
-
-}  // namespace
 
 PVPFeedRequest::PVPFeedRequest() {
   m_replies.on<msg::GetPvpFeedInfo>(&PVPFeedRequest::parseGetPVPFeedInfoRsp);
@@ -41,8 +33,7 @@ void PVPFeedRequest::parseGetPVPFeedInfoRsp(const VKFriendBean::TGetPVPFeedInfoR
   WaitingAnimation::notifyDispose();
   if (rsp.iReturn != 0) {
     // A failed reply carries no feed: the one shown stays.
-    const std::string fallback = screenkit::formatText(kFeedErrorFormat, {rsp.iReturn}, kFeedErrorMax);
-    screenkit::toastGbk(serverErrorText(rsp.iReturn, screenkit::gbk(fallback)));
+    screenkit::toastError(rsp.iReturn, screenkit::kErrorCodeText);
     return;
   }
   FeedData& feed = DataCenter::sharedDataCenter()->feedDataSource.getData();

@@ -6,7 +6,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Friend/model/FriendModel.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -20,24 +19,15 @@ namespace {
 namespace gs = GameSvrClientProto;
 namespace V = VKFriendBean;
 
-const size_t kFriendErrorMax = 63;
 // The fight reply's goods and its reward bag (both optional).
 const int kBattleTagGoods = 10;
 const int kBattleTagRewardBag = 12;
 const char* const kListErrorFormat = "服务器返回错误 = %d";
-const char* const kEditErrorFormat = "服务器返回错误码=%d";
-const char* const kFightErrorFormat = "服务器返回错误码 = %d";
-const char* const kGarrisonErrorFormat = "服务器返回未知错误码 = %d";
 const char* const kAddedHead = "已成功添加“";
 const char* const kAddedTail = "”为好友";
 const char* const kGarrisoned = "成功支援好友";
 // An envelope whose body does not read: the busy indicator comes down with this.
 const char* const kUnreadableReply = "好友服务的回复无法读取";
-
-void friendErrorToast(int code, const char* format) {
-  screenkit::toastGbk(
-      serverErrorText(code, screenkit::gbk(screenkit::formatText(format, {code}, kFriendErrorMax))));
-}
 
 // A notice that carries no datum (those that do are posted typed).
 void notifyFriendModel(int id) {
@@ -117,7 +107,7 @@ void FriendControler::parseGetFriendRsp(const V::TGetFriendRsp& rsp) {
   }
   if (rsp.iReturn != 0) {
     notifyFriendModel(FriendModel::kNotifyListFailed);
-    friendErrorToast(rsp.iReturn, kListErrorFormat);
+    screenkit::toastError(rsp.iReturn, kListErrorFormat);
     WaitingAnimation::notifyDispose();
     return;
   }
@@ -127,7 +117,7 @@ void FriendControler::parseGetFriendRsp(const V::TGetFriendRsp& rsp) {
 
 void FriendControler::parseAddFriendRsp(const V::TAddFriendRsp& rsp) {
   if (rsp.iReturn != 0) {
-    friendErrorToast(rsp.iReturn, kEditErrorFormat);
+    screenkit::toastError(rsp.iReturn, screenkit::kErrorCodeTextTight);
   } else {
     DataCenter::sharedDataCenter()->friendDataSource.addData(rsp.vecFriendInfo, true);
     if (!rsp.vecFriendInfo.empty())
@@ -139,7 +129,7 @@ void FriendControler::parseAddFriendRsp(const V::TAddFriendRsp& rsp) {
 
 void FriendControler::parseDeleteFriendRsp(const V::TDelFriendRsp& rsp) {
   if (rsp.iReturn != 0)
-    friendErrorToast(rsp.iReturn, kEditErrorFormat);
+    screenkit::toastError(rsp.iReturn, screenkit::kErrorCodeTextTight);
   else
     DataCenter::sharedDataCenter()->friendDataSource.removeData(rsp.iFriendUin, true);
   WaitingAnimation::notifyDispose();
@@ -153,7 +143,7 @@ bool FriendControler::parseFriendBattle(const gs::TPVPBattleRsp* rsp) {
     return true;
   }
   if (rsp->iReturn != 0) {
-    friendErrorToast(rsp->iReturn, kFightErrorFormat);
+    screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeText);
     return true;
   }
   DataCenter* dc = DataCenter::sharedDataCenter();
@@ -179,7 +169,7 @@ bool FriendControler::parseFriendPlayerInfo(const gs::TGetPlayerBattlesRsp* rsp)
   WaitingAnimation::notifyDispose();
   if (!rsp || rsp->iReqType != kFriendRequestType) return false;
   if (rsp->iReturn != 0)
-    friendErrorToast(rsp->iReturn, kFightErrorFormat);
+    screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeText);
   else if (FriendModel* m = FriendModel::sharedModel())
     post<FriendModel::Formation>(*m, *rsp);
   return true;
@@ -189,7 +179,7 @@ bool FriendControler::parseGarrisonFriendCityRsp(const TerritoryClient::TGarriso
   WaitingAnimation::notifyDispose();
   if (!rsp) return false;
   if (rsp->iReturn != 0) {
-    friendErrorToast(rsp->iReturn, kGarrisonErrorFormat);
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return true;
   }
   screenkit::toast(kGarrisoned);

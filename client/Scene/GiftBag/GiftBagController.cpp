@@ -7,7 +7,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/GiftBag/GiftBagScene.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -21,13 +20,7 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const char* const kGiftBagUnknownError = "服务器返回未知错误码 = %d";
-
-void giftBagErrorToast(int code) {
-  const std::string fallback =
-      screenkit::gbk(screenkit::formatText(kGiftBagUnknownError, {code}, GiftBagController::kErrorTextMax));
-  screenkit::toastGbk(serverErrorText(code, fallback));
-}
+void giftBagErrorToast(int code) { screenkit::toastError(code, screenkit::kUnknownCodeText); }
 
 GiftBagDataSource<GiftBagData>* giftBagSource() {
   DataCenter* dc = DataCenter::sharedDataCenter();

@@ -81,10 +81,6 @@ CSprite* windowSprite(StudioWindow* window, int id) { return heroitem::sprite(wi
 
 CABase* layoutElement(StudioWindow* window, int id) { return heroitem::element(window, 0, id); }
 
-CProject* takeCharacters() { return ResManager::sharedInstance()->loadRes(kCharacterPackage); }
-
-void releaseCharacters() { ResManager::sharedInstance()->releaseRes(kCharacterPackage); }
-
 const THeroParam* heroPart(const TSoulParam* soul) { return soul; }
 
 void removeMarks(Component* row, SelectMarks& marks) {
@@ -265,12 +261,12 @@ void HeroItem::setDeploy(CABase const* element, bool deployed) {
 // ---- HeroListItem
 
 HeroListItem::HeroListItem(THeroParam* hero)
-    : m_hero(hero), m_gHeroID(hero ? hero->gHeroID : 0), m_characters(takeCharacters()) {}
+    : m_hero(hero),
+      m_gHeroID(hero ? hero->gHeroID : 0),
+      m_charactersHeld(kCharacterPackage),
+      m_characters(m_charactersHeld.project()) {}
 
-HeroListItem::~HeroListItem() {
-  removeAndDelete(this, m_train);
-  releaseCharacters();
-}
+HeroListItem::~HeroListItem() { removeAndDelete(this, m_train); }
 
 void HeroListItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);
@@ -301,12 +297,12 @@ void HeroListItem::setRaiseButton(CABase const* element, CSprite* sprite) {
 // ---- SoulListItem
 
 SoulListItem::SoulListItem(TSoulParam* soul)
-    : m_soul(soul), m_soulID(soul ? soul->soulID : 0), m_characters(takeCharacters()) {}
+    : m_soul(soul),
+      m_soulID(soul ? soul->soulID : 0),
+      m_charactersHeld(kCharacterPackage),
+      m_characters(m_charactersHeld.project()) {}
 
-SoulListItem::~SoulListItem() {
-  removeAndDelete(this, m_recruit);
-  releaseCharacters();
-}
+SoulListItem::~SoulListItem() { removeAndDelete(this, m_recruit); }
 
 void SoulListItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);
@@ -399,9 +395,10 @@ void SelectItemBase::showChecked(bool checked) {
   m_marks.show(checked);
 }
 
-HeroSelectItem::HeroSelectItem(THeroParam* hero) : m_hero(hero), m_characters(takeCharacters()) {}
+HeroSelectItem::HeroSelectItem(THeroParam* hero)
+    : m_hero(hero), m_charactersHeld(kCharacterPackage), m_characters(m_charactersHeld.project()) {}
 
-HeroSelectItem::~HeroSelectItem() { releaseCharacters(); }
+HeroSelectItem::~HeroSelectItem() {}
 
 void HeroSelectItem::init(StudioWindow* window, CProject*, CABase* itemArea) {
   setItemArea(itemArea);

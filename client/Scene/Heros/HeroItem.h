@@ -7,6 +7,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "base/util/Geometry.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -118,6 +119,7 @@ class HeroListItem : public HeroItem {
   THeroParam* m_hero;
   int m_gHeroID;
   CSprite* m_train = nullptr;
+  HeldPackage m_charactersHeld;  // for the row's life
   CProject* m_characters;
 };
 
@@ -137,6 +139,7 @@ class SoulListItem : public HeroItem {
   TSoulParam* m_soul;
   int m_soulID;
   CSprite* m_recruit = nullptr;
+  HeldPackage m_charactersHeld;  // for the row's life
   CProject* m_characters;
 };
 
@@ -191,6 +194,7 @@ class HeroSelectItem : public SelectItemBase {
  private:
   THeroParam* m_hero;
   Notify m_notify = nullptr;
+  HeldPackage m_charactersHeld;  // for the row's life
   CProject* m_characters;
 };
 

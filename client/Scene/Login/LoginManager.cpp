@@ -169,14 +169,6 @@ CommunicationMgr* LoginManager::comm() {
   return game ? game->getCommunicationMgr() : nullptr;
 }
 
-void LoginManager::sendTimed(char* data, int len, bool timed) {
-  LumoGameSystem* game = LumoGameSystem::getSystemInstance();
-  if (!game || len <= 0) return;
-  // The login's own requests go out at once, also when they replay it.
-  CommunicationMgr::SendingNow now(comm());
-  game->sendSocketMsg(data, len, timed);
-}
-
 // ---- start
 
 void LoginManager::loginStart() {
@@ -296,7 +288,7 @@ void LoginManager::sendGetZoneList(std::string uin) {
   if (LumoGameSystem* game = LumoGameSystem::getSystemInstance()) game->startSocketCommunicatorCenter();
   MsgEncoder e;
   e.encodeZoneListMsg(uin);
-  sendTimed(e.getBuffer(), e.getLength(), false);
+  ScreenKit::sendAtOnce<msg::ZoneList>(e);
   ZCScheduler* s = ZelNode::sharedScheduler();
   s->unscheduleSelector(schedule_selector(LoginManager::zoneTimeoutCallback), this);
   s->scheduleSelector(schedule_selector(LoginManager::zoneTimeoutCallback), this, 0, 0, kZoneTimeout, false);
@@ -359,19 +351,19 @@ void LoginManager::sendBookRouterMsg() {
   e.encodeBookRouterMsg();
   m_bookingOutstanding = e.getLength() > 0;
   log(kLoginLogTag, "router booking sent (%d bytes)", e.getLength());
-  sendTimed(e.getBuffer(), e.getLength(), true);
+  ScreenKit::sendAtOnce<msg::BookRouter>(e);
 }
 
 void LoginManager::sendLoginMsg() {
   MsgEncoder e;
   e.encodeLoginMsg();
-  sendTimed(e.getBuffer(), e.getLength(), true);
+  ScreenKit::sendAtOnce<msg::GameLogin>(e);
 }
 
 void LoginManager::sendLogout() {
   MsgEncoder e;
   e.encodeLogout();
-  sendTimed(e.getBuffer(), e.getLength(), e.startsReplyTimer());
+  ScreenKit::sendAtOnce<msg::GameLogout>(e);
 }
 
 void LoginManager::parseGameLogin(const GameSvrClientProto::TUserLoginRsp* rsp) {

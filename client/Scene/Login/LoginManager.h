@@ -118,7 +118,6 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   ~LoginManager() override;
 
   CommunicationMgr* comm();
-  void sendTimed(char* data, int len, bool timed);
   void dropPreload();
 
   TLGaugeScene* m_tlGauge = nullptr;

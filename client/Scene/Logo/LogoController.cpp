@@ -326,8 +326,7 @@ void LogoController::sendZoneRequest() {
 void sendGetZoneList() {
   MsgEncoder e;
   e.encodeZoneListMsg(std::string());
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+  ScreenKit::send<msg::ZoneList>(e);
 }
 
 void LogoController::sendZoneRequestLater(float) { sendZoneRequest(); }
@@ -388,8 +387,7 @@ void LogoController::sendGetCfgFile() {
   log(kLogoLogTag, "resource configuration asked for version %d", int(info.version));
   MsgEncoder e;
   e.encodeGetCfgFileReq(info.version);
-  if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance())
-    sys->sendSocketMsg(e.getBuffer(), e.getLength(), false);
+  ScreenKit::send<msg::ConfigFile>(e);
 }
 
 void LogoController::cfgFileTimeoutCallback(float) {

@@ -15,14 +15,12 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/LordScene/HeavenScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/RewardPath.h"
 #include "client/Scene/Util/Setting.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -33,10 +31,7 @@ namespace {
 namespace gs = GameSvrClientProto;
 
 const char* const kHeavenLogTag = "Heaven";
-const char* const kHeavenErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kHeavenErrorMax = 63;
 const int kHeavenTokenInvalid = 78;
-const float kHeavenToastSeconds = 1.0f;
 
 }  // namespace
 
@@ -78,9 +73,7 @@ void HeavenController::handleHeaven(const gs::TOfferingRsp* rsp) {
       MainModel::handleTokenInvalid();
       return;
     }
-    const std::string fallback =
-        screenkit::gbk(screenkit::formatText(kHeavenErrorFormat, {rsp->iReturn}, kHeavenErrorMax));
-    Toast::show(serverErrorText(rsp->iReturn, fallback), kHeavenToastSeconds, 0.0f);
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   m_rewards.clear();

@@ -6,7 +6,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordFateLockScene.h"
@@ -14,7 +13,6 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "base/util/TextUtil.h"
 
@@ -29,10 +27,7 @@ const char* const kFateCapHead = "最多只能锁定";
 const char* const kFateCapTail = "个缘分";
 const char* const kFateUnlocked = "解锁成功";
 const char* const kFateLocked = "锁定成功";
-const char* const kFateErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kFateErrorMax = 63;
 const int kFateTokenInvalid = 78;
-const float kFateToastSeconds = 1.0f;
 
 TLordParam* fateLord() {
   ModelManager* mm = ModelManager::existingInstance();
@@ -88,9 +83,7 @@ void LordControllerFateLock::handleFateLockRsp(const gs::TOperateFateRsp* rsp) {
       MainModel::handleTokenInvalid();
       return;
     }
-    const std::string fallback =
-        screenkit::gbk(screenkit::formatText(kFateErrorFormat, {code}, kFateErrorMax));
-    Toast::show(serverErrorText(code, fallback), kFateToastSeconds, 0.0f);
+    screenkit::toastError(code, screenkit::kUnknownCodeText);
     return;
   }
   if (DataCenter* dc = DataCenter::sharedDataCenter()) {

@@ -10,7 +10,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -20,7 +19,6 @@
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/RefreshTimer.h"
 #include "client/Scene/Util/Setting.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -30,11 +28,9 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const char* const kWashErrorFormat = "服务器返回未知错误码 = %d";
 const char* const kWashUnknownType = "返回参数错误，未知的洗髓方式";
 const size_t kWashTextMax = 255;
 const int kWashTokenInvalid = 78;
-const float kWashToastSeconds = 1.0f;
 const int kWashTextColumn = 1;
 
 TLordParam* washLord() {
@@ -158,9 +154,7 @@ void LordControllerInfo::handleWashing(const gs::TWashPropRsp* rsp) {
     return;
   }
   if (rsp->iReturn != 0) {
-    const std::string fallback =
-        screenkit::gbk(screenkit::formatText(kWashErrorFormat, {rsp->iReturn}, kWashTextMax));
-    Toast::show(serverErrorText(rsp->iReturn, fallback), kWashToastSeconds, 0.0f);
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   DataCenter* dc = DataCenter::sharedDataCenter();

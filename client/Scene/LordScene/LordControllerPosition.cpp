@@ -4,12 +4,10 @@
 
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordPositionModel.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -18,10 +16,7 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const char* const kPositionErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kPositionErrorMax = 63;
 const int kPositionTokenInvalid = 78;
-const float kPositionToastSeconds = 1.0f;
 
 }  // namespace
 
@@ -51,9 +46,7 @@ bool LordControllerPosition::accepted(int result) {
     MainModel::handleTokenInvalid();
     return false;
   }
-  const std::string fallback =
-      screenkit::gbk(screenkit::formatText(kPositionErrorFormat, {result}, kPositionErrorMax));
-  Toast::show(serverErrorText(result, fallback), kPositionToastSeconds, 0.0f);
+  screenkit::toastError(result, screenkit::kUnknownCodeText);
   return false;
 }
 

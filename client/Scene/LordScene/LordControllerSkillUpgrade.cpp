@@ -6,7 +6,6 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -22,8 +21,6 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const char* const kSkillErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kSkillErrorMax = 63;
 const int kSkillTokenInvalid = 78;
 const float kSkillToastSeconds = 1.0f;
 const int kSkillTextColumn = 1;
@@ -91,9 +88,7 @@ void LordControllerSkillUpgrade::handleUpdateSkill(const gs::TCustHeroSkillUpLev
       MainModel::handleTokenInvalid();
       return;
     }
-    const std::string fallback =
-        screenkit::gbk(screenkit::formatText(kSkillErrorFormat, {rsp->iReturn}, kSkillErrorMax));
-    Toast::show(serverErrorText(rsp->iReturn, fallback), kSkillToastSeconds, 0.0f);
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   if (DataCenter* dc = DataCenter::sharedDataCenter()) {

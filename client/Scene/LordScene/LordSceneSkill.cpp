@@ -10,7 +10,6 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/ResultParts.h"
@@ -22,7 +21,6 @@
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/StringItemUtils.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -33,10 +31,8 @@ namespace gs = GameSvrClientProto;
 
 const int kSkillLayout = 0, kSkillSprites = 1;
 const char* const kSkillDigits = "0123456789";
-const char* const kLoadErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kLoadErrorMax = 63, kSkillNumberMax = 15, kSkillHintMax = 255;
+const size_t kSkillNumberMax = 15, kSkillHintMax = 255;
 const int kLoadTokenInvalid = 78;
-const float kLoadToastSeconds = 1.0f;
 
 LordModel* skillLordModel() {
   ModelManager* mm = ModelManager::existingInstance();
@@ -139,9 +135,7 @@ void LordControllerSkillInfo::handleLoadSkill(const gs::TSetCustHeroSkillRsp* rs
       MainModel::handleTokenInvalid();
       return;
     }
-    const std::string fallback =
-        screenkit::gbk(screenkit::formatText(kLoadErrorFormat, {rsp->iReturn}, kLoadErrorMax));
-    Toast::show(serverErrorText(rsp->iReturn, fallback), kLoadToastSeconds, 0.0f);
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   if (DataCenter* dc = DataCenter::sharedDataCenter()) {

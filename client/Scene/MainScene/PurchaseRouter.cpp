@@ -34,7 +34,9 @@ bool KindRouter<M>::own(ScreenKit& kit, int kind, const std::string& owner, Hand
     m_waiting.emplace(kind, Owner{owner, holder, std::move(handler)});
     return false;
   }
-  if (m_owners.empty()) m_kit.listenMessages(this);
+  // Every M is taken while a kind is owned: handled once here (expired
+  // login), by its owner, or dropped.
+  if (m_owners.empty()) m_kit.onReply<M>(this, [this](const Reply* reply) { route(reply); });
   m_owners.emplace(kind, Owner{owner, holder, std::move(handler)});
   return true;
 }
@@ -79,14 +81,7 @@ int KindRouter<msg::CommonBuy>::kindOf(const Reply& reply) {
 }
 
 template <typename M>
-KindRouter<M>::KindRouter() {
-  m_replies.on<M>([this](const Reply* reply) { route(reply); });
-}
-
-template <typename M>
-bool KindRouter<M>::execute(int msgId, void* msg) {
-  return m_replies.dispatch(msgId, msg);
-}
+KindRouter<M>::KindRouter() : KitListener(m_kit) {}
 
 template <typename M>
 void KindRouter<M>::route(const Reply* reply) {

@@ -13,15 +13,13 @@
 #include <map>
 #include <string>
 
-#include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
-#include "client/Protocol/ReplyRouter.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
 
 template <typename M>
-class KindRouter : public CommunicationListener {
+class KindRouter : public KitListener {
  public:
   using Reply = typename M::Reply;
   // Called with the reply of the owner's kind (never null, never the
@@ -43,10 +41,6 @@ class KindRouter : public CommunicationListener {
   // as the field reads; 18095: kNoKind when absent).
   static int kindOf(const Reply& reply);
 
-  // Takes every M: handled once here (expired login), by its owner, or
-  // dropped. False for any other message.
-  bool execute(int msgId, void* msg) override;
-
   KindRouter(const KindRouter&) = delete;
   KindRouter& operator=(const KindRouter&) = delete;
 
@@ -64,7 +58,6 @@ class KindRouter : public CommunicationListener {
   ScreenKit m_kit;  // first: the router's listening, while a kind is owned
   std::map<int, Owner> m_owners;
   std::multimap<int, Owner> m_waiting;  // refused claims, in order a kind
-  msg::Replies m_replies;
 };
 
 // Every purchase by shop type: 0 and 1 the shop, 2 the inbox, 3 the

@@ -35,8 +35,6 @@ const int kLimitRowsDaily[4] = {16, 18, 17, 19};  // check type 0, goods types 1
 const int kLimitRowsOther[4] = {20, 22, 21, 23};  // check type 1
 const int kPayTipsType = 3;
 
-const char* const kUnknownCodeText = "服务器返回错误码 = %d";
-const size_t kUnknownCodeMax = 95;
 const char* const kBoughtOrdersText = "成功购买军令数量";
 const char* const kBoughtForageText = "成功购买粮草数量";
 const char* const kBoughtPvpText = "成功购买挑战次数 ";
@@ -88,11 +86,7 @@ void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& r
     mainparts::setMainParamLeft(kind.buyType, rsp.iLeftBuyTimes);
     return;
   }
-  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(rsp.iReturn)) {
-    screenkit::toastGbk(row->sErrorDesc);
-    return;
-  }
-  screenkit::toast(screenkit::formatText(kUnknownCodeText, {rsp.iReturn}, kUnknownCodeMax));
+  screenkit::toastError(rsp.iReturn, screenkit::kErrorCodeText);
 }
 
 }  // namespace

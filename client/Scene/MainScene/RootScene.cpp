@@ -136,11 +136,15 @@ std::string RootScene::formatLockText(const std::string& format, int level) {
 }
 
 RootScene::RootScene()
-    : m_dailyTaskController(MainPages::makeDailyTask()), m_giftBagController(MainPages::makeGiftBag()) {
+    : KitComponent(m_kit),
+      m_dailyTaskController(MainPages::makeDailyTask()),
+      m_giftBagController(MainPages::makeGiftBag()) {
   g_rootScene = this;
-  m_replies.on<msg::GarrisonFriendCityPush>(this, &RootScene::parseTerritoryFriendGarrisonPush);
-  m_replies.on<msg::CancelGarrisonCityPush>(this, &RootScene::parseTCancelGarrisonCityPushRsp);
-  m_replies.on<msg::TwentyFourRefresh>(this, &RootScene::parseTTwentyFourRefreshInfo);
+  // Offered replies as the shown scene only.
+  m_kit.repliesOnlyAsComponent();
+  m_kit.onReply<msg::GarrisonFriendCityPush>(this, &RootScene::parseTerritoryFriendGarrisonPush);
+  m_kit.onReply<msg::CancelGarrisonCityPush>(this, &RootScene::parseTCancelGarrisonCityPushRsp);
+  m_kit.onReply<msg::TwentyFourRefresh>(this, &RootScene::parseTTwentyFourRefreshInfo);
   ComponentPool::sharedInstance()->setInUse(&RootScene::showsPage);
   if (LumoGameSystem* sys = LumoGameSystem::getSystemInstance()) sys->setMainScreenEnd(&RootScene::destroy);
   // The server's broadcasts reach the band of whichever root scene is current.
@@ -630,7 +634,7 @@ void RootScene::sendTTwentyFourRefreshInfoReq() {
 }
 
 bool RootScene::execute(int msgId, void* msg) {
-  return m_replies.dispatch(msgId, msg) || StudioWindow::execute(msgId, msg);
+  return KitComponent::execute(msgId, msg) || StudioWindow::execute(msgId, msg);
 }
 
 void RootScene::parseTerritoryFriendGarrisonPush(const TerritoryClient::TGarrisonFriendCityPushRsp* push) {

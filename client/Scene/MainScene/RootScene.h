@@ -43,7 +43,7 @@ extern const char* const kStoryPackage;      // "Story.pakx"
 // The top-most child of the system object is a tutorial or a story scene.
 bool isShowingGuideOrStory();
 
-class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerListener {
+class RootScene : public KitComponent<StudioWindow>, public AsyncLoader, public RefreshTimerListener {
  public:
   static constexpr int kRootMapScene = 0;
   static constexpr int kRootLayout = 0;
@@ -176,9 +176,6 @@ class RootScene : public StudioWindow, public AsyncLoader, public RefreshTimerLi
   std::unique_ptr<BroadcastArt> m_rollArt;
   CProject* m_mainProject = nullptr;
   std::set<std::string> m_missingLogged;
-
- private:
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

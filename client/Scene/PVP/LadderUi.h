@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/util/Geometry.h"
+#include "client/Scene/AnimationScene/FightEntryAnimation.h"
 
 namespace zelframe {
 
@@ -15,7 +16,7 @@ class StudioWindow;
 
 namespace ladderui {
 
-constexpr const char* kPvpPackage = "PVPScene.pakx";
+using ::zelframe::kPvpPackage;
 constexpr const char* kCharacterPackage = "Character.pakx";
 constexpr int kColourTable = 3, kColourColumn = 1;
 

@@ -8,15 +8,14 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/PVP/LadderUi.h"
 #include "client/Scene/PVP/model/PVPGiftModel.h"
 #include "client/Scene/PVP/model/PVPModel.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -25,19 +24,13 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const char* const kPvpPackage = "PVPScene.pakx";
 const char* const kPvpLogTag = "PVPControler";
-const float kToastSeconds = 1.0f;
-const char* const kErrorFormat = "服务器返回错误码 = %d";
-const size_t kErrorMax = 63;
 // Table 2 of the package, column 1: row 0 too little prestige, row 2 the
 // exchange done.
 const int kTextTable = 2;
 const int kTextColumn = 1;
 const int kTextPrestigeShort = 0;
 const int kTextExchanged = 2;
-
-void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
 
 // A login that is no longer valid goes to the login-expired handling like
 // every reply's; other codes are toasted.
@@ -46,16 +39,10 @@ void replyError(int code) {
     MainModel::handleTokenInvalid();
     return;
   }
-  toastGbk(serverErrorText(code, screenkit::gbk(screenkit::formatText(kErrorFormat, {code}, kErrorMax))));
+  screenkit::toastError(code, screenkit::kErrorCodeText);
 }
 
-void tableToast(int row) {
-  CProject* p = ResManager::sharedInstance()->loadRes(kPvpPackage);
-  std::string text;
-  if (p) TableDataSearcher::searchValue(p, kTextTable, row, kTextColumn, DTYPE_STRING, text);
-  if (p) ResManager::sharedInstance()->releaseRes(kPvpPackage);
-  if (!text.empty()) toastGbk(text);
-}
+void pvpTableToast(int row) { screenkit::toastTableText(kPvpPackage, kTextTable, row, kTextColumn); }
 
 PVPModel* pvpModel() { return PVPModel::sharedModel(); }
 
@@ -120,7 +107,7 @@ void PVPControler::requestExchangeGoods(const PVPGiftPara& goods) {
   if (goods.iCurryType == E_CURRENCY_TYPE_PRESTIGE) {
     const unsigned int prestige = DataCenter::sharedDataCenter()->mainCityDataSource.getData().iPrestigeCount;
     if (goods.iPrice > 0 && prestige < static_cast<unsigned int>(goods.iPrice)) {
-      tableToast(kTextPrestigeShort);
+      pvpTableToast(kTextPrestigeShort);
       return;
     }
   }
@@ -256,7 +243,7 @@ bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
   PVPGiftPara* goods = gifts ? gifts->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!goods) return true;
   const PVPGiftPara bought = *goods;
-  tableToast(kTextExchanged);
+  pvpTableToast(kTextExchanged);
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (rsp->iLeftCurrency >= 0 && bought.iCurryType == E_CURRENCY_TYPE_PRESTIGE) {
     dc->mainCityDataSource.getData().iPrestigeCount = static_cast<unsigned int>(rsp->iLeftCurrency);

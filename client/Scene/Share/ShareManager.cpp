@@ -35,11 +35,10 @@ IShareListener* ShareManager::shareListener = nullptr;
 
 const char* ShareManager::snapFailedText() { return "截图失败!"; }
 
-ShareManager::ShareManager() : m_project(ResManager::sharedInstance()->loadRes(kActionsPackage)) {}
+ShareManager::ShareManager() : m_held(kActionsPackage), m_project(m_held.project()) {}
 
 ShareManager::~ShareManager() {
   if (!m_owner || shareListener == m_owner) shareListener = nullptr;
-  ResManager::sharedInstance()->releaseRes(kActionsPackage);
   m_project = nullptr;
 }
 

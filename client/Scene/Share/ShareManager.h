@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -47,6 +48,7 @@ class ShareManager : public ZelNode {
   static const char* snapFailedText();  // UTF-8
 
  private:
+  HeldPackage m_held;  // for the manager's life
   CProject* m_project = nullptr;
   IShareListener* m_owner = nullptr;  // the screen this manager shares for
   static IShareListener* shareListener;

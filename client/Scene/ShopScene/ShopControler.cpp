@@ -29,10 +29,7 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const float kToastSeconds = 1.0f;
 const size_t kTextMax = 127;
-const char* const kListErrorFormat = "服务器返回错误码 = %d";
-const char* const kReplyErrorFormat = "服务器返回错误码=%d";
 const char* const kNoSuchGood = "该商品不存在！";
 const char* const kContentsEmpty = "该商品详情信息返回为空！";
 const char* const kNoContents = "该商品不能查看详情信息！";
@@ -55,25 +52,12 @@ ShopControler::GiftPackOpener& giftPackOpener() {
   return opener;
 }
 
-void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 0.0f); }
-void toastUtf8(const char* text) { toastGbk(screenkit::gbk(text)); }
-
 // An error row may hold the code's place (%d); it is filled safely.
-void errorToast(int code, const char* format) {
-  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
-    toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kTextMax));
-    return;
-  }
-  toastGbk(screenkit::gbk(screenkit::formatText(format, {code}, kTextMax)));
+void shopErrorToast(int code, const char* format) {
+  screenkit::toastError(code, format, screenkit::ErrorRow::CodeFilled);
 }
 
-void tableToast(int row) {
-  CProject* p = ResManager::sharedInstance()->loadRes(kShopPackage);
-  std::string text;
-  if (p) TableDataSearcher::searchValue(p, kTextTable, row, kTextColumn, DTYPE_STRING, text);
-  if (p) ResManager::sharedInstance()->releaseRes(kShopPackage);
-  if (!text.empty()) toastGbk(text);
-}
+void shopTableToast(int row) { screenkit::toastTableText(kShopPackage, kTextTable, row, kTextColumn); }
 
 // A check fails when the balance is below a price that is not 0; the
 // price is that of every unit asked for, reckoned in 64 bits.
@@ -157,13 +141,10 @@ ShopControler::ShopControler() : KitComponent(m_kit) {
     PurchaseRouter::shared().own(
         m_kit, kind, "the shop",
         [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyShopGoods(&rsp); });
-  m_package = ResManager::sharedInstance()->loadRes(kShopPackage) != nullptr;
+  m_kit.loadPackage(kShopPackage);
 }
 
-ShopControler::~ShopControler() {
-  m_dialogs.closeAll();
-  if (m_package) ResManager::sharedInstance()->releaseRes(kShopPackage);
-}
+ShopControler::~ShopControler() { m_dialogs.closeAll(); }
 
 bool ShopControler::isListAwaited() const {
   return m_listAskedAt != 0 && zelGetCurTime() - m_listAskedAt < kListReplyWaitMs;
@@ -191,7 +172,7 @@ void ShopControler::requestBuyShopGoodsVIP(int mallId, int count) {
   ShopModel* model = shopModel();
   TShopPara* gift = model ? model->getVipParaByMallID(mallId) : nullptr;
   if (!gift) {
-    toastUtf8(kNoSuchGood);
+    screenkit::toast(kNoSuchGood);
     return;
   }
   if (count < 1) return;
@@ -211,7 +192,7 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
   ShopModel* model = shopModel();
   TShopPara* good = model ? model->getGoodParaByMallID(mallId) : nullptr;
   if (!good) {
-    toastUtf8(kNoSuchGood);
+    screenkit::toast(kNoSuchGood);
     return;
   }
   if (count < 1) return;
@@ -222,25 +203,25 @@ void ShopControler::requestBuyShopGoodsItem(int mallId, int count) {
   const TMainParam& p = main ? *main->getMainParam() : none;
   switch (info.iCurryType) {
     case kCurrencySilver:
-      if (!affords(p.silverBalance, price, count)) return tableToast(kTextSilverShort);
+      if (!affords(p.silverBalance, price, count)) return shopTableToast(kTextSilverShort);
       break;
     case kCurrencyIngots:
       if (!affords(p.ingotLeftAmount, price, count)) return notifyIngotsShort(mallId, price);
       break;
     case kCurrencyForage:
       if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iForage : 0, price, count))
-        return tableToast(kTextForageShort);
+        return shopTableToast(kTextForageShort);
       break;
     case kCurrencyMilitaryOrders:
       if (!affords(p.tAutoIncreaseGoods ? p.tAutoIncreaseGoods->iMilitaryOrders : 0, price, count))
-        return tableToast(kTextOrdersShort);
+        return shopTableToast(kTextOrdersShort);
       break;
     case kCurrencyExperience:
-      if (!affords(p.experienceValue, price, count)) return tableToast(kTextExperienceShort);
+      if (!affords(p.experienceValue, price, count)) return shopTableToast(kTextExperienceShort);
       break;
     default: break;
   }
-  if (info.iLimiteVipLev > model->getVipLevel()) return tableToast(kTextVipTooLow);
+  if (info.iLimiteVipLev > model->getVipLevel()) return shopTableToast(kTextVipTooLow);
   promisePurchase(info, price, count);
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kBuyGoods);
@@ -259,7 +240,7 @@ void ShopControler::requestGoodsDetailInfoVIP(int mallId) {
   ShopModel* model = shopModel();
   TShopPara* gift = model ? model->getVipParaByMallID(mallId) : nullptr;
   if (!gift) {
-    toastUtf8(kNoSuchGood);
+    screenkit::toast(kNoSuchGood);
     return;
   }
   if (gift->itype2 != 1) return;
@@ -276,7 +257,7 @@ void ShopControler::requestGoodsDetailInfoItem(int mallId) {
   ShopModel* model = shopModel();
   TShopPara* good = model ? model->getGoodParaByMallID(mallId) : nullptr;
   if (!good) {
-    toastUtf8(kNoSuchGood);
+    screenkit::toast(kNoSuchGood);
     return;
   }
   if (good->itype2 != 1) return;
@@ -301,7 +282,7 @@ void ShopControler::openGiftPack(TShopPara& record) {
 void ShopControler::parseShopGoodsInfo(const ShopSvrClientProto::TShopGoodsListRsp* rsp) {
   m_listAskedAt = 0;
   if (rsp && rsp->iReturn != 0) {
-    errorToast(rsp->iReturn, kListErrorFormat);
+    shopErrorToast(rsp->iReturn, screenkit::kErrorCodeText);
   } else if (rsp) {
     ShopData& data = DataCenter::sharedDataCenter()->shopDataSource.getData();
     data.vecShopGoodsInfo = rsp->vecShopGoods;
@@ -323,7 +304,7 @@ void ShopControler::parseShopGoodsInfo(const ShopSvrClientProto::TShopGoodsListR
 
 void ShopControler::parseGoodsDetailInfo(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
-    errorToast(rsp->iReturn, kReplyErrorFormat);
+    shopErrorToast(rsp->iReturn, screenkit::kErrorCodeTextTight);
   } else if (rsp) {
     ShopModel* model = shopModel();
     if (model && model->checkIsVipGoodsByMallId(rsp->iMallID) == 1)
@@ -347,8 +328,8 @@ void ShopControler::parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoo
   ShopModel* model = shopModel();
   TShopPara* good = model ? model->getGoodParaByMallID(rsp->iMallID) : nullptr;
   if (!good) return;
-  if (good->itype2 != 1) return toastUtf8(kNoContents);
-  if (good->shopItemsDetailInfo.empty()) return toastUtf8(kContentsEmpty);
+  if (good->itype2 != 1) return screenkit::toast(kNoContents);
+  if (good->shopItemsDetailInfo.empty()) return screenkit::toast(kContentsEmpty);
   openGiftPack(*good);
 }
 
@@ -360,7 +341,7 @@ bool ShopControler::parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
     return true;
   }
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn, kReplyErrorFormat);
+    shopErrorToast(rsp->iReturn, screenkit::kErrorCodeTextTight);
   } else if (rsp->iBuyType == kBuyGoods) {
     parseBuyShopGoodsItem(rsp);
   } else {
@@ -400,7 +381,7 @@ void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoods
     // The notifications above rebuilt the records: look the gift up again.
     notifyShop<VipBought>(model->getVipParaByMallID(mallId));
   }
-  toastUtf8(kVipBought);
+  screenkit::toast(kVipBought);
 }
 
 void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
@@ -413,7 +394,7 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
   // reply carries (their new instances' ids with them); without one the
   // client cannot know them.
   const bool bagged = good.iGoodsType != kGoodsItem && holdsGoods(rsp->stRewardBag);
-  if (good.iGoodsType == kGoodsItem || bagged) tableToast(kTextBought);
+  if (good.iGoodsType == kGoodsItem || bagged) shopTableToast(kTextBought);
   if (bagged) {
     std::vector<TShopParaDetail> given;
     rewardHandleBag(given, rsp->stRewardBag, true);
@@ -437,7 +418,7 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
     item.iCount = good.iNum;
     dc->itemsDataSource.addData({item}, true);
   } else {
-    toastGbk(screenkit::gbk(screenkit::formatText(kNonItemBought, {good.iGoodsType}, kTextMax)));
+    screenkit::toast(screenkit::formatText(kNonItemBought, {good.iGoodsType}, kTextMax));
   }
   // Only an answer that says so sells the good out.
   if (rsp->received(5) && rsp->iBuyExtra == 0) {

@@ -85,8 +85,7 @@ class ShopControler : public KitComponent<Component> {
 
  private:
   void openGiftPack(TShopPara& record);
-  ScreenKit m_kit;  // first: it goes last
-  bool m_package = false;
+  ScreenKit m_kit;             // first: it goes last
   uint64_t m_listAskedAt = 0;  // 0: no goods list awaited
   GiftDialogs m_dialogs;
 };

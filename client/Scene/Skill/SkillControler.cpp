@@ -7,20 +7,16 @@
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/Setting.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
 namespace zelframe {
 
 namespace {
-const char* const kSkillErrorFormat = "服务器返回错误码=%d";
-const size_t kErrorTextMax = 63;
 const char* const kSkillEvolvedSound = "Effect/yingxiongjinjie.ogg";
 }  // namespace
 
@@ -46,8 +42,7 @@ _TSkillPara* SkillControler::getSkillData(int iId) {
 
 void SkillControler::parseSkillEvolutionRep(const GameSvrClientProto::TSkillEvolutionRsp* rsp) {
   if (rsp && rsp->iReturn != 0) {
-    const std::string text = screenkit::formatText(kSkillErrorFormat, {rsp->iReturn}, kErrorTextMax);
-    screenkit::toastGbk(serverErrorText(rsp->iReturn, screenkit::gbk(text)));
+    screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeTextTight);
   } else if (rsp) {
     SkillDataSource<SkillData>& source = DataCenter::sharedDataCenter()->skillDataSource;
     source.removeData(rsp->vecCostSkillID, false);

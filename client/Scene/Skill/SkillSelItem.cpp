@@ -33,21 +33,18 @@ void drop(Component* parent, T*& child) {
 }
 }  // namespace
 
-SkillSelItem::SkillSelItem(SKILL_ITEM_TYPE type, Observer*) : m_type(type) {
-  ResManager* res = ResManager::sharedInstance();
-  m_skill = res->loadRes(kSkillPackage);
-  m_character = res->loadRes(kCharacterPackage);
+SkillSelItem::SkillSelItem(SKILL_ITEM_TYPE type, Observer*)
+    : m_skillHeld(kSkillPackage),
+      m_characterHeld(kCharacterPackage),
+      m_skill(m_skillHeld.project()),
+      m_character(m_characterHeld.project()),
+      m_type(type) {
   setProject(m_skill);
   loadMapScene(kRowScene, true);
   initItemRect();
 }
 
-SkillSelItem::~SkillSelItem() {
-  removeAll();
-  ResManager* res = ResManager::sharedInstance();
-  res->releaseRes(kCharacterPackage);
-  res->releaseRes(kSkillPackage);
-}
+SkillSelItem::~SkillSelItem() { removeAll(); }
 
 void SkillSelItem::initItemRect() {
   for (int i = 0; i < kSlotCount; ++i) m_rects[i] = screenkit::layoutRect(this, kRectIds[i]);

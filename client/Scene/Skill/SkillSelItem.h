@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 
 namespace zelframe {
@@ -100,6 +101,8 @@ class SkillSelItem : public StudioWindow {
   CSprite* m_uncheckedBox = nullptr;
   CAction* m_head = nullptr;
   CAction* m_headFrame = nullptr;
+  HeldPackage m_skillHeld;  // for the row's life
+  HeldPackage m_characterHeld;
   CProject* m_skill = nullptr;
   CProject* m_character = nullptr;
   SKILL_ITEM_TYPE m_type;

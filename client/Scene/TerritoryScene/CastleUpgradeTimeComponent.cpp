@@ -27,8 +27,8 @@ unsigned long long nowSeconds() { return zelGetCurTime() / 1000; }
 
 }  // namespace
 
-CastleUpgradeTimeComponent::CastleUpgradeTimeComponent(int cityId) : m_cityId(cityId) {
-  m_project = ResManager::sharedInstance()->loadRes(kCountdownPackage);
+CastleUpgradeTimeComponent::CastleUpgradeTimeComponent(int cityId)
+    : m_held(kCountdownPackage), m_project(m_held.project()), m_cityId(cityId) {
   init();
   updateTime(nowSeconds());
 }
@@ -37,7 +37,6 @@ CastleUpgradeTimeComponent::~CastleUpgradeTimeComponent() {
   removeAll();
   delete m_background;
   delete m_timeText;
-  if (m_project) ResManager::sharedInstance()->releaseRes(kCountdownPackage);
 }
 
 void CastleUpgradeTimeComponent::init() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Protocol/TerritoryComm.h"
 
 namespace zelframe {
@@ -33,6 +34,7 @@ class CastleUpgradeTimeComponent : public Component {
   int cityId() const { return m_cityId; }
 
  private:
+  HeldPackage m_held;  // for the countdown's life
   CProject* m_project = nullptr;
   unsigned long long m_startTime = 0;
   CSprite* m_background = nullptr;

@@ -5,11 +5,9 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
@@ -18,19 +16,15 @@ namespace {
 
 namespace T = TerritoryClient;
 
-const float kToastSeconds = 1.0f;
-const char* const kErrorFormat = "服务器返回未知错误码 = %d";
 // The tax replies name the code in their own words.
 const char* const kTaxErrorFormat = "服务器返回未知错误 = %d";
-const size_t kErrorMax = 63;
 
 void errorToast(int code, const char* format) {
   if (code == TerritoryController::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }
-  const std::string fallback = screenkit::gbk(screenkit::formatText(format, {code}, kErrorMax));
-  Toast::show(serverErrorText(code, fallback), kToastSeconds, 0.0f);
+  screenkit::toastError(code, format);
 }
 
 TerritoryDataSource<TerritoryData>& territory() {
@@ -118,7 +112,7 @@ void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryPro
   if (rsp->iReturn != 0) {
     territory().updateLeftFreePayTaxesCount(0);
     setIngotCollections(0, 0);
-    errorToast(rsp->iReturn, kErrorFormat);
+    errorToast(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   territory().updateData(rsp);
@@ -135,7 +129,7 @@ void TerritoryController::parseUpgradeCityMsg(const T::TUpgradeCityRsp* rsp) {
     return;
   }
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn, kErrorFormat);
+    errorToast(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   if (rsp->vecUpgradeCity.empty()) {
@@ -169,7 +163,7 @@ void TerritoryController::parseAskFriendsGarrisonRsp(const T::TAskFriendsGarriso
   WaitingAnimation::notifyDispose();
   if (!rsp) return;
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn, kErrorFormat);
+    errorToast(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   territory().updateData(rsp);
@@ -190,7 +184,7 @@ void TerritoryController::parseUpgradeCityConfirmMsg(const T::TUpgradeCityConfir
   if (!rsp) return;
   if (rsp->iReturn == E_SVR_RET_TERRITORY_CACHE_NOT_FIND) return;
   if (rsp->iReturn != 0) {
-    errorToast(rsp->iReturn, kErrorFormat);
+    errorToast(rsp->iReturn, screenkit::kUnknownCodeText);
     return;
   }
   territory().updateUpgradeConfirm(*rsp);

@@ -298,8 +298,8 @@ StudioDialog* showPayTipsDialog(const char* text, CProject* project, Component* 
 void QuitDialog::setLordLevelSource(std::function<int()> source) { lordLevelSource() = std::move(source); }
 void QuitDialog::setLogoutSender(std::function<void()> sender) { logoutSender() = std::move(sender); }
 
-QuitDialog::QuitDialog() {
-  setProject(ResManager::sharedInstance()->loadRes(kCommonScenePackage));
+QuitDialog::QuitDialog() : m_held(kCommonScenePackage) {
+  setProject(m_held.project());
   loadMapScene(kQuitScene);
   std::string tip;
   if (lordLevelSource()) {
@@ -344,7 +344,6 @@ QuitDialog::~QuitDialog() {
       *s = nullptr;
     }
   }
-  ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
 }
 
 bool QuitDialog::itemAction(Component* sender, Component* dialog) {

@@ -6,6 +6,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -78,6 +79,7 @@ class QuitDialog : public StudioDialog {
   StringItem* getQuestionItem() const { return m_question; }
 
  private:
+  HeldPackage m_held;  // for the dialog's life
   StringItem* m_tip = nullptr;
   StringItem* m_question = nullptr;
 };

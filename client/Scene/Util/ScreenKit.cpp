@@ -23,6 +23,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/ComponentUtil.h"
@@ -36,6 +37,7 @@ namespace screenkit {
 
 namespace {
 const float kToastSeconds = 1.0f;
+const size_t kErrorTextMax = 127;
 const int kLayoutLayer = 0;
 const int kSpriteLayer = 1;
 
@@ -101,6 +103,23 @@ void toastGbk(const std::string& gbkText) { Toast::show(gbkText, kToastSeconds, 
 void toast(const std::string& utf8) { toastGbk(gbk(utf8)); }
 
 void playPress() { PLAY_EFFECT(Press_EFFECT); }
+
+std::string errorText(int code, const char* fallback, ErrorRow row) {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  if (GameDBConfigProto::TErrorInfo* info = db ? db->searchError(code) : nullptr)
+    return row == ErrorRow::CodeFilled ? formatText(info->sErrorDesc, {code}, kErrorTextMax)
+                                       : info->sErrorDesc;
+  return gbk(formatText(fallback ? fallback : "", {code}, kErrorTextMax));
+}
+
+void toastError(int code, const char* fallback, ErrorRow row) { toastGbk(errorText(code, fallback, row)); }
+
+void toastTableText(const char* package, int table, int row, int column) {
+  HeldPackage held(package);
+  std::string text;
+  if (held.project()) TableDataSearcher::searchValue(held.project(), table, row, column, DTYPE_STRING, text);
+  if (!text.empty()) toastGbk(text);
+}
 
 bool tableColour(CProject* project, int table, int row, int column, unsigned int& colour) {
   std::string text;
@@ -274,17 +293,14 @@ bool ScreenKit::listenReconnection(ReconnectionListener* listener) {
   return true;
 }
 
-bool ScreenKit::listenMessages(CommunicationListener* listener) {
-  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (!sys || !listener) return false;
-  sys->registerMsgListener(listener);
-  onRelease([sys, listener] {
-    if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(listener);
-  });
-  return true;
-}
-
 bool KitListener::execute(int msgId, void* reply) { return m_replyKit.offerReply(msgId, reply); }
+
+bool ScreenKit::offerReply(int msgId, void* reply) const {
+  if (!m_replies.handles(msgId)) return false;
+  // A copy: the handler may release the kit (a screen closing on its reply).
+  const msg::Replies table = m_replies;
+  return table.dispatch(msgId, reply);
+}
 
 void ScreenKit::holdReplies(KitListener* entry) {
   if (m_replyEntry || !entry) return;
@@ -293,8 +309,13 @@ void ScreenKit::holdReplies(KitListener* entry) {
     m_replies = msg::Replies();
     m_replyEntry = nullptr;
   });
+  LumoGameSystem* sys = m_listenForReplies ? LumoGameSystem::getSystemInstance() : nullptr;
+  if (!sys) return;
   // Registered after the table's undo, so unregistered before it empties.
-  listenMessages(entry);
+  sys->registerMsgListener(entry);
+  onRelease([sys, entry] {
+    if (LumoGameSystem::getSystemInstance() == sys) sys->unregisterMsgListener(entry);
+  });
 }
 
 namespace {
@@ -310,13 +331,14 @@ bool framedAs(int id, const MsgEncoder& e) {
 
 }  // namespace
 
-bool ScreenKit::sendFramed(int id, bool timed, MsgEncoder& e, Wait wait) {
+bool ScreenKit::sendFramed(int id, MsgEncoder& e, Wait wait, bool atOnce) {
   if (!framedAs(id, e)) return false;
   if (wait == Wait::Show) WaitingAnimation::notifyShow();
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (!sys || e.getLength() <= 0) return false;
-  sys->sendSocketMsg(e.getBuffer(), e.getLength(), timed);
-  return true;
+  if (!sys) return false;
+  if (!atOnce) return sys->sendRequest(e);
+  CommunicationMgr::SendingNow now(sys->getCommunicationMgr());
+  return sys->sendRequest(e);
 }
 
 bool ScreenKit::sendFramedHttp(int id, MsgEncoder& e, const std::string& url, HttpCallback* callback,

@@ -48,6 +48,23 @@ void toast(const std::string& utf8);
 // The button-press effect, when effects are on.
 void playPress();
 
+// The fallbacks of a refused request's text, "%d" the code's place: the
+// screens' own, as each screen words it.
+constexpr const char* kErrorCodeText = "服务器返回错误码 = %d";
+constexpr const char* kErrorCodeTextTight = "服务器返回错误码=%d";
+constexpr const char* kUnknownCodeText = "服务器返回未知错误码 = %d";
+// Whether the error-info row of a code is shown as it stands or with the
+// code filled in where the row holds its place ("%d").
+enum class ErrorRow { AsItStands, CodeFilled };
+// The GBK text of a request refused with `code`: its error-info row's
+// text, else `fallback` (UTF-8) filled with the code.
+std::string errorText(int code, const char* fallback, ErrorRow row = ErrorRow::AsItStands);
+// That text as a toast.
+void toastError(int code, const char* fallback, ErrorRow row = ErrorRow::AsItStands);
+// Toasts the text of cell (`row`, `column`) of table `table` of package
+// `package`; nothing when the package or the cell is missing or empty.
+void toastTableText(const char* package, int table, int row, int column);
+
 // Layout item `id` of layer 0: left, top, left + width, top + height.
 orect layoutRect(StudioWindow* window, int id);
 // The scene's sprite `id` (layer 1), or null.
@@ -167,11 +184,6 @@ class ScreenKit {
   // Registers `listener` for reconnection notices with the game system, when
   // there is one; false without.
   bool listenReconnection(ReconnectionListener* listener);
-  // Registers `listener` for the game server's replies with the game system,
-  // when there is one; unregistered at release from that same system. For
-  // what is no KitListener (a page of the script's).
-  bool listenMessages(CommunicationListener* listener);
-
   // Registers the handler of message M's reply (msg::Replies::on) in the
   // kit's table. The first one also registers the screen, a KitListener,
   // for the game server's replies with the game system, when there is one.
@@ -192,23 +204,36 @@ class ScreenKit {
     holdReplies(entry);
     return true;
   }
+  // For a component reached only through Component::execute (as the shown
+  // scene or a pop component): its table is not registered with the game
+  // system. Asked before the first handler.
+  void repliesOnlyAsComponent() { m_listenForReplies = false; }
   // Offers a reply to the table, as the screen's listener entry does: false
   // for an id with no handler here.
-  bool offerReply(int msgId, void* reply) const { return m_replies.dispatch(msgId, reply); }
+  bool offerReply(int msgId, void* reply) const;
   bool handlesReply(int msgId) const { return m_replies.handles(msgId); }
 
   // Whether a request shows the waiting animation as it goes: the screen
   // asks where its player waits for the reply.
   enum class Wait { None, Show };
-  // Sends the request framed in `e`, which must be message M's, to the game
-  // server, with the reply timer M's description gives (M::kTimed); the
-  // waiting animation is shown first when `wait` asks. False, nothing
-  // sent, for an encoder that framed another message (logged, and no wait
-  // shown), one that framed nothing (no session key), or no game system.
+  // Sends the request framed in `e`, which must be message M's, on the
+  // socket (the game server, or the directory and the router booking
+  // before the login), with the reply timer M's description gives
+  // (M::kTimed); the waiting animation is shown first when `wait` asks.
+  // False, nothing sent, for an encoder that framed another message
+  // (logged, and no wait shown), one that framed nothing (no session key),
+  // or no game system.
   template <class M>
   static bool send(MsgEncoder& e, Wait wait = Wait::None) {
-    static_assert(M::kTransport == msg::Transport::Game, "not a game-server request");
-    return sendFramed(M::kId, M::kTimed, e, wait);
+    static_assert(M::kTransport != msg::Transport::Http, "a command of the HTTP envelope goes by sendHttp");
+    return sendFramed(M::kId, e, wait, false);
+  }
+  // The same, sent at once, past the requests a reconnection keeps: the
+  // login's own requests, which also replay it.
+  template <class M>
+  static bool sendAtOnce(MsgEncoder& e) {
+    static_assert(M::kTransport != msg::Transport::Http, "a command of the HTTP envelope goes by sendHttp");
+    return sendFramed(M::kId, e, Wait::None, true);
   }
   // The same for a command of the HTTP envelope, posted to `url`; its reply
   // goes to `callback` (one the kit of its owner covers with listenHttp).
@@ -265,7 +290,7 @@ class ScreenKit {
   };
   void hold(std::function<void()> undo, std::string package);
   void holdReplies(KitListener* entry);
-  static bool sendFramed(int id, bool timed, MsgEncoder& e, Wait wait);
+  static bool sendFramed(int id, MsgEncoder& e, Wait wait, bool atOnce);
   static bool sendFramedHttp(int id, MsgEncoder& e, const std::string& url, HttpCallback* callback,
                              Wait wait);
   void scheduleSelector(ZelObject* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
@@ -280,6 +305,7 @@ class ScreenKit {
   std::vector<HttpCallback*> m_http;
   msg::Replies m_replies;
   KitListener* m_replyEntry = nullptr;
+  bool m_listenForReplies = true;
 
   std::vector<Undo> m_undo;
 };

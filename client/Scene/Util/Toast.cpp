@@ -23,8 +23,8 @@ std::unique_ptr<Toast>& instanceSlot() {
 }
 }  // namespace
 
-Toast::Toast() {
-  setProject(ResManager::sharedInstance()->loadRes(kCommonScenePackage));
+Toast::Toast() : m_held(kCommonScenePackage) {
+  setProject(m_held.project());
   loadMapScene(kToastScene);
   setFocusable(false);
   setShowPriority(kToastShowPriority);
@@ -33,8 +33,6 @@ Toast::Toast() {
 Toast::~Toast() {
   remvoveAllActions();
   removeAndDelete(this, m_textItem);
-  // The window holds a reference of its own, given back after this.
-  ResManager::sharedInstance()->releaseRes(kCommonScenePackage);
 }
 
 Toast* Toast::getInstance() {

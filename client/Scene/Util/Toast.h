@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -39,6 +40,7 @@ class Toast : public StudioWindow {
   float getDelay() const { return m_delay; }
 
  private:
+  HeldPackage m_held;  // for the toast's life, beside the window's own
   StringItem* m_textItem = nullptr;
   float m_duration = TOAST_DEFAULT_DURATION;
   float m_delay = TOAST_DEFAULT_DELAY;

@@ -10,7 +10,6 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/VKFriendBean.h"
-#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -26,7 +25,6 @@ const int kPageTable = 2, kPageRow = 4;
 const int kExchangeColumn = 1;
 const int kInputColour = static_cast<int>(0xFF000000u);
 const size_t kExchangeShortText = 64;
-const size_t kExchangeErrorText = 128;
 // The information page's address, a setting of the run.
 const char* const kInfoPageSetting = "store.info_url";
 const char* const kDefaultInfoPage = "https://www.varnok.local/g/link/link.html";
@@ -82,11 +80,8 @@ void ExchangeController::finish(std::optional<int> code) {
     // The gift waits in the inbox, which the client holds since the main
     // city asked for it: ask again, so that the gifts tab shows it.
     MainCityController::sendGiftInboxListInfoReq();
-  } else if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(*code)) {
-    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {*code}, kExchangeErrorText));
   } else {
-    screenkit::toastGbk(
-        screenkit::gbk(screenkit::formatText("服务器返回错误码=%d", {*code}, kExchangeErrorText)));
+    screenkit::toastError(*code, screenkit::kErrorCodeTextTight, screenkit::ErrorRow::CodeFilled);
   }
   WaitingAnimation::notifyDispose();
 }

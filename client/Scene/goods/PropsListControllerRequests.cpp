@@ -40,15 +40,6 @@ void itemsToast(const char* format, int value) {
   screenkit::toastGbk(screenkit::gbk(screenkit::formatText(format, {value}, kItemsTextMax)));
 }
 
-// An error row may hold the code's place; it is filled safely.
-void itemsErrorToast(int code, const char* fallback) {
-  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
-    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kItemsTextMax));
-    return;
-  }
-  itemsToast(fallback, code);
-}
-
 ItemsParam* heldItem(int itemId) {
   ItemsModel* model = ItemsModel::sharedModel();
   return model ? model->getItem(itemId) : nullptr;
@@ -108,7 +99,7 @@ void PropsListController::requestItemList() {
 void PropsListController::handleItemList(const gs::TGetItemBriefInfoListRsp* rsp) {
   if (rsp) {
     if (rsp->iReturn != 0) {
-      itemsErrorToast(rsp->iReturn, "服务器返回错误码 = %d");
+      screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeText, screenkit::ErrorRow::CodeFilled);
     } else {
       DataCenter::sharedDataCenter()->itemsDataSource.getData().vecItemBriefCfgInfo =
           rsp->vecItemBriefCfgInfo;
@@ -187,7 +178,7 @@ void PropsListController::handleItemUsed(const sp::TShopWhGoodsUseRsp* rsp) {
     return;
   }
   if (rsp->iReturn != 0) {
-    itemsErrorToast(rsp->iReturn, "服务器返回未知错误码 = %d");
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText, screenkit::ErrorRow::CodeFilled);
     return;
   }
   // The record goes with the notifications below: keep what it says.
@@ -291,7 +282,7 @@ void PropsListController::handleItemShowDetail(const sp::TShopWhGoodsDetailRsp* 
   WaitingAnimation::notifyDispose();
   if (!rsp) return;
   if (rsp->iReturn != 0) {
-    itemsErrorToast(rsp->iReturn, "服务器返回未知错误码 = %d");
+    screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText, screenkit::ErrorRow::CodeFilled);
     return;
   }
   std::vector<ItemsDetailInfo>& known =

@@ -25,9 +25,9 @@ BeautyArt* g_beautyArt = nullptr;
 
 void BufferAnimation::setBeautyArt(BeautyArt* art) { g_beautyArt = art; }
 
-BufferAnimation::BufferAnimation(BufferAnimationPara* para) {
+BufferAnimation::BufferAnimation(BufferAnimationPara* para)
+    : m_effectsHeld(kBeautyEffectPackage), m_effects(m_effectsHeld.project()) {
   if (para) m_para = *para;
-  m_effects = ResManager::sharedInstance()->loadRes(kBeautyEffectPackage);
   SystemManager* s = SystemManager::getSystemInstance();
   initBound(0, 0, s ? s->getWidth() : 0, s ? s->getHeight() : 0);
   m_ownHolder = new Component();
@@ -46,7 +46,6 @@ BufferAnimation::~BufferAnimation() {
     delete h;
   }
   for (Component* d : m_descriptions) delete d;
-  ResManager::sharedInstance()->releaseRes(kBeautyEffectPackage);
 }
 
 void BufferAnimation::initBufferAnimation() {

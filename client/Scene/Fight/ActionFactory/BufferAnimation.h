@@ -3,6 +3,7 @@
 // effect package's beauty combiners, for the own side, the enemy's or both.
 #pragma once
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -61,7 +62,8 @@ class BufferAnimation : public StudioDialog {
   void showSide(Component* holder, int combiner, int row, int shift, int sprite, int beautyId, bool closes);
 
   BufferAnimationPara m_para;
-  CProject* m_effects;  // "FightEffect.pakx", one reference
+  HeldPackage m_effectsHeld;  // "FightEffect.pakx", for the dialog's life
+  CProject* m_effects;
   Component* m_ownHolder;
   Component* m_enemyHolder;
   Component* m_descriptions[2] = {nullptr, nullptr};  // owned

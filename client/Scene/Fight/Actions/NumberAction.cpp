@@ -12,12 +12,9 @@ namespace {
 const char* const kFightResPackage = "FightRes.pakx";
 }
 
-NumberAction::NumberAction() { m_project = ResManager::sharedInstance()->loadRes(kFightResPackage); }
+NumberAction::NumberAction() : m_held(kFightResPackage), m_project(m_held.project()) {}
 
-NumberAction::~NumberAction() {
-  dropNumber();
-  ResManager::sharedInstance()->releaseRes(kFightResPackage);
-}
+NumberAction::~NumberAction() { dropNumber(); }
 
 void NumberAction::dropNumber() {
   if (m_popUp) m_popUp->release();

@@ -3,6 +3,7 @@
 #pragma once
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
 #include "base/util/Geometry.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace zelframe {
 
@@ -45,7 +46,8 @@ class NumberAction : public ZCActionInterval {
   Component* m_layer = nullptr;  // reached only while it is live
   unsigned int m_layerID = 0;
   ImageNumber* m_image = nullptr;  // owned
-  CProject* m_project;             // "FightRes.pakx", one reference
+  HeldPackage m_held;              // "FightRes.pakx", for the action's life
+  CProject* m_project;
 };
 
 }  // namespace zelframe

@@ -62,10 +62,14 @@ CAction* CardItem::spriteAction(CProject* p, int sprite, int action) {
 CardItem::CardItem(StudioWindow* window, CProject* P, int iconId, int quality, int rank,
                    E_PROFESSION profession, bool isMe, _E_Fight_Type type, bool isHuman,
                    _E_ADDITIONAL_BUFF buff)
-    : m_window(window), m_character(P), m_buff(buff) {
+    : m_window(window),
+      m_character(P),
+      m_actionsHeld(kActionsPackage),
+      m_effectsHeld(kEffectsPackage),
+      m_actions(m_actionsHeld.project()),
+      m_effects(m_effectsHeld.project()),
+      m_buff(buff) {
   setFocusable(false);
-  m_actions = ResManager::sharedInstance()->loadRes(kActionsPackage);
-  m_effects = ResManager::sharedInstance()->loadRes(kEffectsPackage);
   m_borderLevel = borderLevel(quality, rank);
   if (hasBuff(buff)) {
     m_buffBorder = spriteAction(m_effects, kBuffBorderSprite, buffAction(buff));
@@ -114,8 +118,6 @@ CardItem::~CardItem() {
                       &m_buffBorder, &m_blink, &m_professionLight, &m_hurtLight, &m_death})
     dropPart(this, *a);
   removeAndDelete(this, m_badge);
-  ResManager::sharedInstance()->releaseRes(kEffectsPackage);
-  ResManager::sharedInstance()->releaseRes(kActionsPackage);
 }
 
 void CardItem::setCardIdentity(E_PROFESSION profession) {

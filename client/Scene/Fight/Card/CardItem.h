@@ -6,6 +6,7 @@
 
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "base/util/Geometry.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/Card/HeroCard.h"
 #include "client/Scene/Fight/FightTypes.h"
 
@@ -79,8 +80,10 @@ class CardItem : public Component {
 
   StudioWindow* m_window;
   CProject* m_character;
-  CProject* m_actions;  // "Actions.pakx", one reference
-  CProject* m_effects;  // "FightEffect.pakx", one reference
+  HeldPackage m_actionsHeld;  // "Actions.pakx", for the card's life
+  HeldPackage m_effectsHeld;  // "FightEffect.pakx", for the card's life
+  CProject* m_actions;
+  CProject* m_effects;
   _E_ADDITIONAL_BUFF m_buff;
   int m_borderLevel = 0;
   CAction* m_border = nullptr;

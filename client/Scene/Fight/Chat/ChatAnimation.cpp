@@ -47,8 +47,8 @@ int colourRow(CProject* p, int row) {
 }  // namespace
 
 ChatItem::ChatItem(ChatAnimation* animation, int id, bool isMe)
-    : m_animation(animation), m_id(id), m_isMe(isMe) {
-  setProject(ResManager::sharedInstance()->loadRes(kChatFightResPackage));
+    : m_held(kChatFightResPackage), m_animation(animation), m_id(id), m_isMe(isMe) {
+  setProject(m_held.project());
   loadMapScene(kScene);
   initUI();
 }
@@ -62,7 +62,6 @@ ChatItem::~ChatItem() {
     delete c;
   }
   setProject(nullptr);
-  ResManager::sharedInstance()->releaseRes(kChatFightResPackage);
 }
 
 void ChatItem::initUI() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/widget/StudioDialog.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/FightTypes.h"
 
 namespace zelframe {
@@ -26,6 +27,7 @@ class ChatItem : public StudioWindow {
   bool isMe() const { return m_isMe; }
 
  private:
+  HeldPackage m_held;  // for the line's life
   ChatAnimation* m_animation;
   int m_id;
   std::string m_line;

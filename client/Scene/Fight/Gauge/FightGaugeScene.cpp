@@ -26,8 +26,6 @@ const char* const kGaugeFightEffect = "FightEffect.pakx";
 const char* const kGaugeFightRes = "FightRes.pakx";
 const int kBlack = static_cast<int>(0xff000000);
 const char* const kPVEErrorText = "战斗情报出错，error:";
-const char* const kUnknownCodeText = "服务器返回未知错误码 = %d";
-const size_t kLineMax = 95;
 }  // namespace
 
 gs::TFightSequence& FightGaugeScene::lastFight() {
@@ -46,9 +44,11 @@ std::vector<int> FightGaugeScene::getIdsFromWyzData(const gs::TFightSequence& fi
 
 FightGaugeScene::FightGaugeScene(StageModel* stage, gs::TFightSequence* sequence, _E_Fight_Type type,
                                  bool isReplay, bool blackBackground)
-    : m_stage(stage), m_type(type), m_isReplay(isReplay) {
-  m_replies.on<msg::PveFight>(this, &FightGaugeScene::onPveFight);
-  m_replies.on<msg::TerritoryFight>(this, &FightGaugeScene::onTerritoryFight);
+    : KitComponent(m_kit), m_stage(stage), m_type(type), m_isReplay(isReplay) {
+  // Offered replies as a pop component only, while it is one.
+  m_kit.repliesOnlyAsComponent();
+  m_kit.onReply<msg::PveFight>(this, &FightGaugeScene::onPveFight);
+  m_kit.onReply<msg::TerritoryFight>(this, &FightGaugeScene::onTerritoryFight);
   if (blackBackground) setBackColor(kBlack);
   setCanHandleMessageAsPop(true);
   SystemManager* s = SystemManager::getSystemInstance();
@@ -161,8 +161,6 @@ void FightGaugeScene::asyncLoadedNotify() {
   dispose();
 }
 
-bool FightGaugeScene::execute(int msgId, void* msg) { return m_replies.dispatch(msgId, msg); }
-
 // Only the reply this dialog waits for: a stray fight travels on and never
 // touches a fight being loaded.
 bool FightGaugeScene::onPveFight(const gs::TPVERsp* rsp) {
@@ -192,15 +190,7 @@ bool FightGaugeScene::onTerritoryFight(const gs::TTerritoryFightRsp* rsp) {
   m_awaiting = false;
   m_territoryRsp = *rsp;
   if (m_territoryRsp.iReturn != 0) {
-    DBSearcher* db = DBSearcher::sharedInstance();
-    auto* row = db ? db->searchError(m_territoryRsp.iReturn) : nullptr;
-    std::string text;
-    if (row) {
-      text = row->sErrorDesc;
-    } else {
-      text = screenkit::gbk(screenkit::formatText(kUnknownCodeText, {m_territoryRsp.iReturn}, kLineMax));
-    }
-    screenkit::toastGbk(text);
+    screenkit::toastError(m_territoryRsp.iReturn, screenkit::kUnknownCodeText);
     closeWithoutFight();
     return true;
   }

@@ -19,7 +19,7 @@ namespace zelframe {
 class CProject;
 class StageModel;
 
-class FightGaugeScene : public StudioDialog, public ReconnectionListener {
+class FightGaugeScene : public KitComponent<StudioDialog>, public ReconnectionListener {
  public:
   static constexpr int kEffectTable = 0, kEffectKeyColumn = 1, kEffectSpriteColumn = 0;
   static constexpr int kEffectPreloadTable = 2, kResPreloadTable = 0;
@@ -32,7 +32,6 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
   void hideNotify() override;
   // The wait animation goes with the dialog, whichever way it closes.
   void dispose() override;
-  bool execute(int msgId, void* msg) override;
   void replayStart() override {}
   void replaySuccess() override;
 
@@ -82,7 +81,6 @@ class FightGaugeScene : public StudioDialog, public ReconnectionListener {
  private:
   bool onPveFight(const GameSvrClientProto::TPVERsp* rsp);
   bool onTerritoryFight(const GameSvrClientProto::TTerritoryFightRsp* rsp);
-  msg::Replies m_replies;
 };
 
 }  // namespace zelframe

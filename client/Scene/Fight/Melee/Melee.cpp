@@ -25,9 +25,12 @@ const char* const kMeleeFightResPackage = "FightRes.pakx";
 enum { kMyFrameBar = 0, kMyBackBar, kMyFrontBar, kEnemyFrameBar, kEnemyBackBar, kEnemyFrontBar };
 }  // namespace
 
-Melee::Melee(CardManager* manager) : m_manager(manager) {
-  m_character = ResManager::sharedInstance()->loadRes(kMeleeCharacterPackage);
-  m_fightRes = ResManager::sharedInstance()->loadRes(kMeleeFightResPackage);
+Melee::Melee(CardManager* manager)
+    : m_manager(manager),
+      m_characterHeld(kMeleeCharacterPackage),
+      m_fightResHeld(kMeleeFightResPackage),
+      m_character(m_characterHeld.project()),
+      m_fightRes(m_fightResHeld.project()) {
   init(m_fightRes);
 }
 
@@ -50,8 +53,6 @@ Melee::~Melee() {
     remove(m_animation);
   }
   setProject(nullptr);
-  ResManager::sharedInstance()->releaseRes(kMeleeFightResPackage);
-  ResManager::sharedInstance()->releaseRes(kMeleeCharacterPackage);
 }
 
 void Melee::init(CProject* project) {

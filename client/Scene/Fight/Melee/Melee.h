@@ -4,6 +4,7 @@
 #pragma once
 #include "ZEL_Framework/framework/actions/ZCInstantActions.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
+#include "client/AppEntry/ResManager.h"
 #include "client/Scene/Fight/ActionFactory/ActionParas.h"
 
 namespace zelframe {
@@ -44,6 +45,8 @@ class Melee : public StudioWindow {
   CSprite* barCopy(int sprite, int base, bool frame);
 
   CardManager* m_manager;
+  HeldPackage m_characterHeld;  // for the melee's life
+  HeldPackage m_fightResHeld;
   CProject* m_character;
   CProject* m_fightRes;
   CSprite* m_bars[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};  // owned

@@ -69,12 +69,9 @@ NormalSkill::~NormalSkill() {
     stopActionsOf(a);
 }
 
-SkillManager::SkillManager() { m_project = ResManager::sharedInstance()->loadRes(kEffectPackage); }
+SkillManager::SkillManager() : m_held(kEffectPackage), m_project(m_held.project()) {}
 
-SkillManager::~SkillManager() {
-  replace(nullptr);
-  ResManager::sharedInstance()->releaseRes(kEffectPackage);
-}
+SkillManager::~SkillManager() { replace(nullptr); }
 
 void SkillManager::replace(NormalSkill* next) {
   delete m_current;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZEL_Framework/framework/item/object/ZelObject.h"
+#include "client/AppEntry/ResManager.h"
 
 namespace GameSvrClientProto {
 struct TFightTurn;
@@ -85,6 +86,7 @@ class SkillManager : public ZelObject {
  private:
   void replace(NormalSkill* next);
 
+  HeldPackage m_held;  // for the manager's life
   CProject* m_project;
   NormalSkill* m_current = nullptr;
 };

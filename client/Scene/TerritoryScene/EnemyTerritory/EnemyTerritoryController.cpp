@@ -5,20 +5,15 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
 
 namespace {
 
-const float kEnemyToastSeconds = 1.0f;
-const char* const kEnemyErrorFormat = "服务器返回未知错误码 = %d";
-const size_t kEnemyErrorMax = 63;
 const int kEnemyTokenInvalid = 78;
 EnemyTerritoryController* g_liveEnemyController = nullptr;
 
@@ -27,9 +22,7 @@ void enemyErrorToast(int code) {
     MainModel::handleTokenInvalid();
     return;
   }
-  const std::string fallback =
-      screenkit::gbk(screenkit::formatText(kEnemyErrorFormat, {code}, kEnemyErrorMax));
-  Toast::show(serverErrorText(code, fallback), kEnemyToastSeconds, 0.0f);
+  screenkit::toastError(code, screenkit::kUnknownCodeText);
 }
 
 }  // namespace

@@ -6,30 +6,20 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Scene/Config/ErrorText.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/RewardPath.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
 namespace zelframe {
 
 namespace {
 
-const float kHonourToastSeconds = 1.0f;
 const char* const kHonourListErrorFormat = "服务器返回未知错误 = %d";
-const char* const kHonourBuyErrorFormat = "服务器返回错误码 = %d";
-const size_t kHonourErrorMax = 63;
 const int kHonourPaidReply = 1;
-
-void honourErrorToast(int code, const char* format) {
-  const std::string fallback = screenkit::gbk(screenkit::formatText(format, {code}, kHonourErrorMax));
-  Toast::show(serverErrorText(code, fallback), kHonourToastSeconds, 0.0f);
-}
 
 }  // namespace
 
@@ -63,7 +53,7 @@ void HonorExchangeController::parseHonorList(const ShopSvrClientProto::TTerriSho
     return;
   }
   if (rsp->iReturn != 0) {
-    honourErrorToast(rsp->iReturn, kHonourListErrorFormat);
+    screenkit::toastError(rsp->iReturn, kHonourListErrorFormat);
     return;
   }
   DataCenter* d = DataCenter::sharedDataCenter();
@@ -82,7 +72,7 @@ bool HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyS
     return true;
   }
   if (rsp->iReturn != 0) {
-    honourErrorToast(rsp->iReturn, kHonourBuyErrorFormat);
+    screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeText);
     return true;
   }
   if (HonorModel* model = HonorModel::sharedModel()) model->setLastBoughtMallId(rsp->iMallID);

@@ -30,11 +30,7 @@ void inboxToast(const char* format, int value) {
 }
 
 void inboxErrorToast(int code) {
-  if (GameDBConfigProto::TErrorInfo* row = DBSearcher::sharedInstance()->searchError(code)) {
-    screenkit::toastGbk(screenkit::formatText(row->sErrorDesc, {code}, kInboxTextMax));
-    return;
-  }
-  inboxToast("服务器返回未知错误码 = %d", code);
+  screenkit::toastError(code, screenkit::kUnknownCodeText, screenkit::ErrorRow::CodeFilled);
 }
 
 InboxParam* inboxGift(int mallId) {

@@ -9,6 +9,8 @@
 #include "ZEL_Framework/framework/http/CHttpUrlTracker.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/net/CNetUtility.h"
+#include "client/MsgMgr/FramedRequest.h"
+#include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/DirSvrClientProto.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Utils/GlobalDataUtil.h"
@@ -341,6 +343,41 @@ TEST_F(StartupTest, ZoneListRepliesEachToTheirOutcome) {
                 ZAduzev::G_CodeConverter::toGbk("公告"));
       EXPECT_EQ(GlobalDataUtil::getZoneListData().iNeedUpgrade, 1);
     }
+  }
+}
+
+// A game system that records the requests sent instead of sending them.
+class DirectoryRecordingGame : public LumoGameSystem {
+ public:
+  struct Sent {
+    int id;
+    bool timed;
+  };
+  int startSocketCommunicatorCenter() override { return 0; }
+  void closeSocketCommunicatorCenter(bool) override {}
+  void sendSocketMsg(char* data, int len, bool startTimer) override {
+    FramedRequest r;
+    if (data && MsgEncoder::unframe(reinterpret_cast<const unsigned char*>(data), len, r))
+      sent.push_back({r.id, startTimer});
+  }
+  std::vector<Sent> sent;
+};
+
+// The start-up's and the login's directory requests go with the reply
+// timer their descriptions give, as every other request does.
+// The start-up and the login keep their own time-outs with their fallbacks:
+// the zone list starts no reply timer of the connection.
+TEST(DirectoryRequests, GoWithTheirDescriptionsTimer) {
+  static_assert(!msg::ZoneList::kTimed && !msg::ConfigFile::kTimed, "described as untimed");
+  DirectoryRecordingGame game;
+  ASSERT_EQ(LumoGameSystem::getSystemInstance(), &game);
+  sendGetZoneList();
+  LoginManager::sharedInstance()->sendGetZoneList(std::string());
+  LoginManager::destroy();
+  ASSERT_EQ(game.sent.size(), 2u);
+  for (const DirectoryRecordingGame::Sent& s : game.sent) {
+    EXPECT_EQ(s.id, msg::ZoneList::kId);
+    EXPECT_FALSE(s.timed);
   }
 }
 

@@ -60,8 +60,8 @@ TEST(PurchaseRouter, AKindHasOneOwnerAndASecondIsRefusedUntilTheFirstGoes) {
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "second"}));
   }
   EXPECT_EQ(router.ownerOf(kind), "");
-  // No owner: the reply is taken (and dropped), no one hears it.
-  EXPECT_TRUE(router.execute(msg::ShopGoodsBuy::kId, &reply));
+  // No owner: the router listens no more and takes nothing; no one hears it.
+  EXPECT_FALSE(router.execute(msg::ShopGoodsBuy::kId, &reply));
   EXPECT_EQ(heard.size(), 3u);
   EXPECT_FALSE(router.execute(msg::ShopGoodsDetail::kId, &reply));
 }

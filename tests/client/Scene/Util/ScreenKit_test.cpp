@@ -20,6 +20,9 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Util/WaitingAnimation.h"
+#include "client/Scene/DBSearcher/ClientDataTable.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "support/table/TableWriter.h"
 #include "support/gameserver/ProtocolState.h"
 #include "client/Protocol/HttpProto.h"
 #include "client/Protocol/WyzStream.h"
@@ -294,11 +297,14 @@ TEST_F(ScreenKitTest, AHandedOverPackageIsReleasedByTheScreenThatAdoptedIt) {
 
 // A screen's timers and reply listening go through its kit: a tick or a
 // reply never reaches a screen that went.
-struct Ticker : ZelObject, CommunicationListener {
+struct Ticker : ZelObject {
   void tick(float) { ++ticks; }
   void other(float) { ++others; }
-  bool execute(int, void*) override { return false; }
   int ticks = 0, others = 0;
+};
+// The reply entry of a screen whose kit is `kit`.
+struct TickerReplies : KitListener {
+  explicit TickerReplies(ScreenKit& kit) : KitListener(kit) {}
 };
 
 TEST_F(ScreenKitTest, TimersAndReplyListeningEndWithTheKit) {
@@ -306,7 +312,7 @@ TEST_F(ScreenKitTest, TimersAndReplyListeningEndWithTheKit) {
   ASSERT_NE(s, nullptr);
   CommunicationMgr* comm = game_->getCommunicationMgr();
   ASSERT_NE(comm, nullptr);
-  auto listens = [comm](Ticker* t) {
+  auto listens = [comm](CommunicationListener* t) {
     const auto& l = comm->netMsgListeners();
     return std::count(l.begin(), l.end(), t);
   };
@@ -317,14 +323,16 @@ TEST_F(ScreenKitTest, TimersAndReplyListeningEndWithTheKit) {
     return t.ticks - before;
   };
   Ticker t;
+  std::unique_ptr<TickerReplies> replies;
   {
     ScreenKit kit;
+    replies.reset(new TickerReplies(kit));
     kit.schedule(&t, &Ticker::tick, 0.0f);
     kit.schedule(&t, &Ticker::tick, 0.0f);      // again: one timer, one undo
     kit.schedule(&t, &Ticker::other, 0.0f, 0);  // once
-    EXPECT_TRUE(kit.listenMessages(&t));
-    EXPECT_EQ(kit.held(), 3u);
-    EXPECT_EQ(listens(&t), 1);
+    EXPECT_TRUE(kit.onReply<msg::DailyQuestList>(replies.get(), [](const auto*) {}));
+    EXPECT_EQ(kit.held(), 4u);  // the table's undo and the listening's
+    EXPECT_EQ(listens(replies.get()), 1);
     EXPECT_GE(ticksOver(t), 2);
     EXPECT_EQ(t.others, 1);
     kit.unschedule(&t, &Ticker::tick);
@@ -333,7 +341,7 @@ TEST_F(ScreenKitTest, TimersAndReplyListeningEndWithTheKit) {
     EXPECT_GE(ticksOver(t), 2);
   }
   EXPECT_EQ(ticksOver(t), 0);
-  EXPECT_EQ(listens(&t), 0);
+  EXPECT_EQ(listens(replies.get()), 0);
   // Released and used again, the kit schedules afresh.
   ScreenKit kit;
   kit.schedule(&t, &Ticker::tick, 0.0f);
@@ -506,6 +514,70 @@ TEST_F(ScreenKitTest, AComponentsEntryIsItsKitsTable) {
   EXPECT_FALSE(asComponent.execute(msg::DailyQuestReward::kId, &list));
   EXPECT_TRUE(c.execute(msg::DailyQuestList::kId, &list)) << "one entry, not two";
   EXPECT_EQ(c.lists, 2);
+}
+
+// A handler that releases its own kit (a screen closing on its reply) runs
+// to its end on what it holds; a component offered replies only as one is
+// not registered with the game system.
+TEST_F(ScreenKitTest, AHandlerMayReleaseItsKitAndAComponentMayListenAsOneOnly) {
+  CommunicationMgr* comm = game_->getCommunicationMgr();
+  ASSERT_NE(comm, nullptr);
+  ReplyScreen screen;
+  const std::string held(100, 'x');
+  std::string seen;
+  ScreenKit& kit = screen.kit();
+  EXPECT_TRUE(kit.onReply<msg::DailyQuestList>(&screen, [&kit, &seen, held](const auto&) {
+    kit.releaseAll();
+    seen = held;
+  }));
+  GameSvrClientProto::TDailyQuestGetMsgRsp list;
+  CommunicationListener& entry = screen;
+  EXPECT_TRUE(entry.execute(msg::DailyQuestList::kId, &list));
+  EXPECT_EQ(seen, held);
+  EXPECT_FALSE(entry.execute(msg::DailyQuestList::kId, &list)) << "released";
+
+  ReplyScreen shown;
+  shown.kit().repliesOnlyAsComponent();
+  EXPECT_TRUE(shown.kit().onReply<msg::DailyQuestList>(&shown, &ReplyScreen::list));
+  const auto& all = comm->netMsgListeners();
+  EXPECT_EQ(std::count(all.begin(), all.end(), static_cast<CommunicationListener*>(&shown)), 0);
+  CommunicationListener& shownEntry = shown;
+  EXPECT_TRUE(shownEntry.execute(msg::DailyQuestList::kId, &list));
+  EXPECT_EQ(shown.lists.size(), 1u);
+}
+
+// A refused request's text: the code's error-info row (as it stands, or
+// with the code in its place), else the screen's own fallback with the code.
+TEST(ScreenKitText, ErrorTextFromTheRowOrTheScreensFallback) {
+  DBSearcher::destroyInstance();
+  zeltest::TableRoot tables;
+  auto row = [](int code, const char* utf8) {
+    GameDBConfigProto::TErrorInfo e;
+    e.iID = code;
+    e.sErrorDesc = screenkit::gbk(utf8);
+    return e;
+  };
+  ASSERT_TRUE((tables.writeRangeFile<ClientDataTable::TDErrorInfo>(
+      "errorinfo/", 0, 99, {{15, row(15, "金条不足")}, {16, row(16, "还差%d级")}})));
+  using screenkit::ErrorRow;
+  const struct {
+    int code;
+    const char* fallback;
+    ErrorRow row;
+    const char* text;
+  } cases[] = {
+      {15, screenkit::kErrorCodeText, ErrorRow::AsItStands, "金条不足"},
+      {16, screenkit::kErrorCodeText, ErrorRow::AsItStands, "还差%d级"},
+      {16, screenkit::kErrorCodeText, ErrorRow::CodeFilled, "还差16级"},
+      {9999, screenkit::kErrorCodeText, ErrorRow::AsItStands, "服务器返回错误码 = 9999"},
+      {9999, screenkit::kErrorCodeTextTight, ErrorRow::CodeFilled, "服务器返回错误码=9999"},
+      {-3, screenkit::kUnknownCodeText, ErrorRow::AsItStands, "服务器返回未知错误码 = -3"},
+      {7, "%n%s%d", ErrorRow::AsItStands, "%n%s7"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screenkit::errorText(c.code, c.fallback, c.row), screenkit::gbk(c.text))
+        << c.code << " " << c.text;
+  DBSearcher::destroyInstance();
 }
 
 TEST(ScreenKitText, GbkOfUtf8) {
