@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -312,6 +313,15 @@ std::vector<ProxyTexture*> predecodeImageFiles(CABase* o) {
       paths.push_back(f->getImagePath());
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  // Pictures the cache holds decoded need no thread.
+  paths.erase(std::remove_if(paths.begin(), paths.end(),
+                             [](const std::string& path) {
+                               // Under the cache's lock: no last release frees it meanwhile.
+                               std::lock_guard<CThreadSync> guard(resfileTextureManager.lock());
+                               ProxyTexture* cached = resfileTextureManager.getTextureFromCache(path.c_str());
+                               return cached && cached->getImageData() != nullptr;
+                             }),
+              paths.end());
   std::vector<ProxyTexture*> decoded(paths.size(), nullptr);
   g_lastDecodeThreads = paths.empty() ? 0 : 1;
   if (paths.size() < 2) return {};  // one file: counting decodes it as fast

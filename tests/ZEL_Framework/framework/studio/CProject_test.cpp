@@ -491,8 +491,9 @@ TEST(VariableInteger, DecodesTheDocumentedForms) {
 namespace {
 
 // Counting a scene's files as used decodes their images side by side when
-// the process may use more than one core: each file gets its own picture,
-// held once, and freeing the scene lets every one go.
+// the process may use more than one core (none that the cache holds
+// decoded): each file gets its own picture, held once, and freeing the
+// scene lets every one go.
 TEST(CProjectDecode, ASceneOfManyImageFilesIsDecodedOnSeveralThreadsEachHeldOnce) {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -526,6 +527,16 @@ TEST(CProjectDecode, ASceneOfManyImageFilesIsDecodedOnSeveralThreadsEachHeldOnce
     EXPECT_EQ(32 + i, t->getOriginalWidth());
     ASSERT_NE(nullptr, t->getImageData());
     EXPECT_EQ(0x10 * (i + 1), t->getImageData()[2]);  // its own blue
+  }
+  // Another copy of the package finds every picture decoded: no thread.
+  {
+    std::unique_ptr<CProject> again(new CProject(p.path, 0));
+    CABase* same = again->GetObject(0, ATYPE_SCENE);
+    ASSERT_NE(nullptr, same);
+    CProject::InitFileRes(same);
+    EXPECT_EQ(0u, CProject::LastFileResDecodeThreads());
+    EXPECT_EQ(cached + kFiles, resfileTextureManager.size());
+    CProject::FreeFileRes(same);
   }
   CProject::FreeFileRes(scene);
   for (int i = 0; i < kFiles; ++i)
