@@ -69,6 +69,11 @@ void CABase::HandleTextureRes(bool free) {
     if (a) a->HandleTextureRes(free);
 }
 
+void CABase::CollectImageFiles(std::vector<CResFile*>& out) {
+  for (CABase* a : m_actions)
+    if (a) a->CollectImageFiles(out);
+}
+
 void CABase::FreeFileRes() {
   for (CABase* a : m_actions)
     if (a) a->FreeFileRes();

@@ -10,6 +10,7 @@ namespace zelframe {
 
 class zel_ifstream;
 class PackIn;
+class CResFile;
 
 class CABase : public Component {
  public:
@@ -24,6 +25,9 @@ class CABase : public Component {
   virtual bool InputStream(zel_ifstream& stream, int format);
   virtual void HandleRes(bool free);
   virtual void HandleTextureRes(bool free);
+  // Appends the image files HandleRes and HandleTextureRes reach below this
+  // object (a file may come more than once).
+  virtual void CollectImageFiles(std::vector<CResFile*>& out);
   virtual void FreeFileRes();
   virtual int GetActWidth();
   virtual int GetActHeight();

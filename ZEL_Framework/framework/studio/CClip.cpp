@@ -103,6 +103,10 @@ void CClip::HandleTextureRes(bool free) {
     f->CreatImage();
 }
 
+void CClip::CollectImageFiles(std::vector<CResFile*>& out) {
+  if (CResFile* f = m_item ? m_item->GetImageFile() : nullptr) out.push_back(f);
+}
+
 void CClip::FreeFileRes() {
   CResFile* f = m_item ? m_item->GetImageFile() : nullptr;
   if (f) f->DeleteTexture();

@@ -22,6 +22,7 @@ class CClip : public CABase {
   bool InputStream(zel_ifstream& stream, int format) override;
   void HandleRes(bool free) override;
   void HandleTextureRes(bool free) override;
+  void CollectImageFiles(std::vector<CResFile*>& out) override;
   void FreeFileRes() override;
 
   void SetClipRect(CResFile* file, int alpha, int transform, int x, int y, int w, int h);

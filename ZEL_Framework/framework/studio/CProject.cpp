@@ -1,8 +1,17 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <typeinfo>
 
+#include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -278,8 +287,74 @@ bool CProject::checkVersion(int major, int minor) const {
   return m_major > major || (m_major == major && m_minor >= minor);
 }
 
+namespace {
+
+// Image files are decoded on at most this many threads at once, the
+// caller's among them.
+constexpr unsigned kMostDecodeThreads = 4;
+std::atomic<unsigned> g_lastDecodeThreads{0};
+
+unsigned decodeThreadsAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::max(1u, std::min(kMostDecodeThreads, static_cast<unsigned>(cpus)));
+}
+
+// The image files counting `o`'s files as used would decode (each once),
+// decoded side by side into the texture cache, where counting them finds
+// them; retained once each for the caller.
+std::vector<ProxyTexture*> predecodeImageFiles(CABase* o) {
+  std::vector<CResFile*> files;
+  o->CollectImageFiles(files);
+  std::vector<std::string> paths;
+  for (CResFile* f : files)
+    if (f->getUsedTime() == 0 && !f->getProxyTexture() && !f->getFileName().empty())
+      paths.push_back(f->getImagePath());
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  // Pictures the cache holds decoded need no thread.
+  paths.erase(std::remove_if(paths.begin(), paths.end(),
+                             [](const std::string& path) {
+                               // Under the cache's lock: no last release frees it meanwhile.
+                               std::lock_guard<CThreadSync> guard(resfileTextureManager.lock());
+                               ProxyTexture* cached = resfileTextureManager.getTextureFromCache(path.c_str());
+                               return cached && cached->getImageData() != nullptr;
+                             }),
+              paths.end());
+  std::vector<ProxyTexture*> decoded(paths.size(), nullptr);
+  g_lastDecodeThreads = paths.empty() ? 0 : 1;
+  if (paths.size() < 2) return {};  // one file: counting decodes it as fast
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < paths.size();)
+      decoded[i] = ProxyTexture::decodeProxyTexture(paths[i].c_str());
+  };
+  std::vector<std::thread> helpers;
+  const size_t wanted = std::min<size_t>(decodeThreadsAllowed() - 1, paths.size() - 1);
+  for (size_t i = 0; i < wanted; ++i) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the rest is decoded here
+    }
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  g_lastDecodeThreads = static_cast<unsigned>(helpers.size() + 1);
+  return decoded;
+}
+
+}  // namespace
+
+unsigned CProject::LastFileResDecodeThreads() { return g_lastDecodeThreads; }
+
 void CProject::InitFileRes(CABase* o) {
-  if (o) o->HandleRes(false);
+  if (!o) return;
+  const std::vector<ProxyTexture*> decoded = predecodeImageFiles(o);
+  o->HandleRes(false);
+  for (ProxyTexture* t : decoded)
+    if (t) t->release();
 }
 void CProject::FreeFileRes(CABase* o) {
   if (o) o->HandleRes(true);

@@ -64,7 +64,11 @@ class CProject : public CABase {
   // logged for any: a record was misread, or the package is damaged).
   long getTrailingBytes() const { return m_trailingBytes; }
 
+  // Counts the image files below `object` as used; those it decodes from
+  // their own files are decoded side by side on a few threads first.
   static void InitFileRes(CABase* object);
+  // Threads the last InitFileRes decoded on (0: it decoded no file).
+  static unsigned LastFileResDecodeThreads();
   static void FreeFileRes(CABase* object);
   // The project's own resources, as for any package object.
   using CABase::FreeFileRes;

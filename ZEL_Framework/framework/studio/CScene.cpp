@@ -240,6 +240,11 @@ void CMap::HandleTextureRes(bool free) {
     if (c) c->HandleTextureRes(free);
 }
 
+void CMap::CollectImageFiles(std::vector<CResFile*>& out) {
+  for (CABase* c : m_chips)
+    if (c) c->CollectImageFiles(out);
+}
+
 void CMap::paint() {
   CABase::paint();
   if (!m_tileGrid) {
@@ -388,6 +393,11 @@ void CScene::HandleRes(bool free) {
 void CScene::HandleTextureRes(bool free) {
   for (CMap* m : m_layers)
     if (m) m->HandleTextureRes(free);
+}
+
+void CScene::CollectImageFiles(std::vector<CResFile*>& out) {
+  for (CMap* m : m_layers)
+    if (m) m->CollectImageFiles(out);
 }
 
 void CScene::paint() {

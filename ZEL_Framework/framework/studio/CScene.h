@@ -26,6 +26,7 @@ class CMap : public CABase {
   bool InputStream(zel_ifstream& stream, int format) override;
   void HandleRes(bool free) override;
   void HandleTextureRes(bool free) override;
+  void CollectImageFiles(std::vector<CResFile*>& out) override;
 
   void SetViewWindow(int x, int y, int w, int h);
   void SetSize(int columns, int rows, int tileWidth, int tileHeight);
@@ -90,6 +91,7 @@ class CScene : public CABase {
   bool InputStream(zel_ifstream& stream, int format) override;
   void HandleRes(bool free) override;
   void HandleTextureRes(bool free) override;
+  void CollectImageFiles(std::vector<CResFile*>& out) override;
 
   int GetLayerCount() const { return static_cast<int>(m_layers.size()); }
   CMap* GetLayoutMap(int i);

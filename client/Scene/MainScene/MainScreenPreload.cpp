@@ -1,6 +1,12 @@
 #include "client/Scene/MainScene/MainScreenPreload.h"
 
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
+#include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Scene/MainScene/MainCityScene.h"
@@ -31,41 +37,126 @@ const SceneOf kScenes[] = {
 };
 const size_t kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 
+// A frame's share of uploads: files until this much time went by in the
+// step, or until the next would pass this many bytes (a 1024 x 1024 RGBA
+// image takes a few ms); always at least one.
+constexpr double kPreloadUploadMs = 2.0;
+constexpr size_t kPreloadUploadBytes = size_t(4) << 20;
+
+size_t preloadUploadBytes(CResFile* f) {
+  ProxyTexture* t = f->getProxyTexture();
+  if (!t || t->getTextureID() != 0) return 0;
+  return size_t(t->getWidth()) * size_t(t->getHeight()) * 4;
+}
+
 }  // namespace
 
 MainScreenPreload::~MainScreenPreload() {
+  stopWorker();
   ResManager* res = ResManager::sharedInstance();
   for (size_t i = m_held.size(); i-- > 0;) {
-    if (m_held[i].scene) CProject::FreeFileRes(m_held[i].scene);
+    if (m_held[i].scene && m_held[i].counted) CProject::FreeFileRes(m_held[i].scene);
     if (res) res->releaseRes(m_held[i].package);
   }
 }
 
-bool MainScreenPreload::done() const { return m_next >= kSceneCount && !m_decoded; }
+bool MainScreenPreload::done() const {
+  return m_next >= kSceneCount && !m_busy && m_toUpload.empty() && !m_uploading && m_files.empty();
+}
 
 bool MainScreenPreload::step() {
   if (done()) return false;
-  // A scene's images are decoded in one frame and uploaded in the next,
-  // so that no frame of the zone screen does both.
-  if (m_decoded) {
-    CProject::InitTextureRes(m_decoded);  // uploaded
-    // The layouts' copies of their chips, made at their first use.
-    for (int i = 0; i < m_decoded->GetLayerCount(); ++i)
-      if (CMap* map = m_decoded->GetLayoutMap(i)) map->GetLayout();
-    m_decoded = nullptr;
-    return !done();
-  }
+  takeDecoded();
+  if (!m_busy && m_next < kSceneCount) openNext();
+  uploadSome();
+  return !done();
+}
+
+void MainScreenPreload::openNext() {
   const SceneOf& s = kScenes[m_next++];
   ResManager* res = ResManager::sharedInstance();
   CProject* project = res ? res->loadRes(s.package) : nullptr;
-  if (!project) return !done();
+  if (!project) return;
   CScene* scene = dynamic_cast<CScene*>(project->GetObject(s.scene, ATYPE_SCENE));
-  m_held.push_back({s.package, scene});
-  if (scene) {
-    CProject::InitFileRes(scene);  // decoded, and counted as used
-    m_decoded = scene;
+  m_held.push_back({s.package, scene, false});
+  if (!scene) return;
+  // The worker decodes what counting the scene's files as used would
+  // decode from their own image files, into the texture cache; the files
+  // themselves are counted here once it is done.
+  std::vector<CResFile*> files;
+  scene->CollectImageFiles(files);
+  m_paths.clear();
+  for (CResFile* f : files)
+    if (f->getUsedTime() == 0 && !f->getProxyTexture() && !f->getFileName().empty())
+      m_paths.push_back(f->getImagePath());
+  std::sort(m_paths.begin(), m_paths.end());
+  m_paths.erase(std::unique(m_paths.begin(), m_paths.end()), m_paths.end());
+  m_decoding = m_held.size() - 1;
+  m_busy = true;
+  m_workerDone = false;
+  try {
+    m_worker = std::thread([this] {
+      for (const std::string& path : m_paths) {
+        if (m_cancel) break;
+        m_decoded.push_back(ProxyTexture::decodeProxyTexture(path.c_str()));
+      }
+      m_workerDone = true;
+    });
+  } catch (const std::system_error&) {
+    m_workerDone = true;  // no thread: counting the files decodes them here
   }
-  return !done();
+}
+
+void MainScreenPreload::takeDecoded() {
+  if (!m_busy || !m_workerDone) return;
+  if (m_worker.joinable()) m_worker.join();
+  m_busy = false;
+  Held& h = m_held[m_decoding];
+  CProject::InitFileRes(h.scene);  // counted as used; the decoded pictures are found in the cache
+  h.counted = true;
+  for (ProxyTexture* t : m_decoded)
+    if (t) t->release();
+  m_decoded.clear();
+  m_toUpload.push_back(h.scene);
+}
+
+void MainScreenPreload::uploadSome() {
+  const auto t0 = std::chrono::steady_clock::now();
+  size_t bytes = 0;
+  bool uploaded = false;
+  for (;;) {
+    if (m_files.empty()) {
+      if (m_uploading) {
+        // The layouts' copies of their chips, made at their first use.
+        for (int i = 0; i < m_uploading->GetLayerCount(); ++i)
+          if (CMap* map = m_uploading->GetLayoutMap(i)) map->GetLayout();
+        m_uploading = nullptr;
+      }
+      if (m_toUpload.empty()) return;
+      m_uploading = m_toUpload.front();
+      m_toUpload.pop_front();
+      m_uploading->CollectImageFiles(m_files);
+      continue;
+    }
+    CResFile* f = m_files.back();
+    const size_t cost = preloadUploadBytes(f);
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (uploaded && cost > 0 && (bytes + cost > kPreloadUploadBytes || spent > kPreloadUploadMs)) return;
+    f->CreatImage();
+    m_files.pop_back();
+    bytes += cost;
+    uploaded = uploaded || cost > 0;
+  }
+}
+
+void MainScreenPreload::stopWorker() {
+  m_cancel = true;
+  if (m_worker.joinable()) m_worker.join();
+  for (ProxyTexture* t : m_decoded)
+    if (t) t->release();
+  m_decoded.clear();
+  m_busy = false;
 }
 
 }  // namespace zelframe

@@ -1,10 +1,12 @@
 // Package loading: every version's layout, the file search, look-ups and
 // ownership, and the refusal of malformed packages.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <memory>
 #include <random>
 
+#include "ZEL_Framework/framework/Texture/ProxyTexture.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CCombiner.h"
@@ -17,6 +19,7 @@
 #include "ZEL_Platform/platform/zelLogout.h"
 #include "support/package/PackageDir.h"
 #include "support/package/PackageWriter.h"
+#include "support/package/ScenePackage.h"
 
 using namespace zelframe;
 using namespace zeltest;
@@ -481,6 +484,64 @@ TEST(VariableInteger, DecodesTheDocumentedForms) {
     zel_ifstream s(path.c_str());
     EXPECT_EQ(CProject::decode(s), c.value);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Counting a scene's files as used decodes their images side by side when
+// the process may use more than one core (none that the cache holds
+// decoded): each file gets its own picture, held once, and freeing the
+// scene lets every one go.
+TEST(CProjectDecode, ASceneOfManyImageFilesIsDecodedOnSeveralThreadsEachHeldOnce) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof set, &set));
+  if (CPU_COUNT(&set) < 2) GTEST_SKIP() << "one core";
+  PackageDir dir;
+  ScenePackage p(dir, "/res/Test/Decode/many.pakx");
+  const int kFiles = 12;
+  std::vector<int> clips;
+  for (int i = 0; i < kFiles; ++i) {
+    p.image("img" + std::to_string(i) + ".png", 32 + i, 16, 0xFF000000u | uint32_t(0x10 * (i + 1)));
+    clips.push_back(p.clip(i, 16, 16));
+  }
+  p.scene({layoutLayer(clips, 16, 64, 64)});
+  p.write();
+  const int cached = resfileTextureManager.size();
+  std::unique_ptr<CProject> project(new CProject(p.path, 0));
+  ASSERT_TRUE(project->isLoaded());
+  CABase* scene = project->GetObject(0, ATYPE_SCENE);
+  ASSERT_NE(nullptr, scene);
+  CProject::InitFileRes(scene);
+  EXPECT_GE(CProject::LastFileResDecodeThreads(), 2u);
+  EXPECT_EQ(cached + kFiles, resfileTextureManager.size());
+  for (int i = 0; i < kFiles; ++i) {
+    SCOPED_TRACE(i);
+    CResFile* f = dynamic_cast<CResFile*>(project->GetObject(i, ATYPE_FILE));
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ(1, f->getUsedTime());
+    ProxyTexture* t = f->getProxyTexture();
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(32 + i, t->getOriginalWidth());
+    ASSERT_NE(nullptr, t->getImageData());
+    EXPECT_EQ(0x10 * (i + 1), t->getImageData()[2]);  // its own blue
+  }
+  // Another copy of the package finds every picture decoded: no thread.
+  {
+    std::unique_ptr<CProject> again(new CProject(p.path, 0));
+    CABase* same = again->GetObject(0, ATYPE_SCENE);
+    ASSERT_NE(nullptr, same);
+    CProject::InitFileRes(same);
+    EXPECT_EQ(0u, CProject::LastFileResDecodeThreads());
+    EXPECT_EQ(cached + kFiles, resfileTextureManager.size());
+    CProject::FreeFileRes(same);
+  }
+  CProject::FreeFileRes(scene);
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(nullptr, dynamic_cast<CResFile*>(project->GetObject(i, ATYPE_FILE))->getProxyTexture()) << i;
+  EXPECT_EQ(cached, resfileTextureManager.size());
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
+#include "ZEL_Platform/platform/linux/zelHeadlessGL.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
@@ -176,6 +179,47 @@ TEST_F(LoginRoadTest, TheZoneScreenReadiesTheMainScreensPicturesAndLetsThemGo) {
   manager()->loginOut(true);
   ASSERT_TRUE(runUntil([&] { return SystemManager::getRoot() == manager()->loginStartScene(); }));
   EXPECT_EQ(0, res->countOf(kMainScenePackage));
+}
+
+// No frame of the zone screen uploads more than one large picture's worth
+// of the main screen's (4 MiB, a 1024 x 1024 RGBA image): the root scene
+// alone has two.
+TEST_F(LoginRoadTest, TheZoneScreenUploadsTheMainScreensPicturesAFewAFrame) {
+  HeadlessGL gl;
+  if (!gl.create(640, 1024)) GTEST_SKIP() << gl.error();
+  verify();
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  ResManager* res = ResManager::sharedInstance();
+  std::vector<CResFile*> files;
+  for (const char* package : {kMainScenePackage, "Activity.pakx"}) {
+    CProject* p = res->loadRes(package);
+    ASSERT_NE(nullptr, p) << package;
+    for (int i = 0; i < p->GetSize(ATYPE_FILE); ++i)
+      if (CResFile* f = dynamic_cast<CResFile*>(p->GetObject(i, ATYPE_FILE))) files.push_back(f);
+  }
+  auto uploadedBytes = [&] {
+    size_t bytes = 0;
+    for (CResFile* f : files)
+      if (ProxyTexture* t = f->getProxyTexture())
+        if (t->getTextureID() != 0) bytes += size_t(t->getWidth()) * size_t(t->getHeight()) * 4;
+    return bytes;
+  };
+  size_t before = uploadedBytes(), most = 0;
+  int frames = 0;
+  // Frames that take no engine time until the worker's pictures are in.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!manager()->isMainScreenPreloaded() && std::chrono::steady_clock::now() < until) {
+    frame(0);
+    ++frames;
+    const size_t now = uploadedBytes();
+    most = std::max(most, now - before);
+    before = now;
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(manager()->isMainScreenPreloaded());
+  EXPECT_GT(before, size_t(8) << 20);
+  EXPECT_LE(most, size_t(4) << 20) << "over " << frames << " frames";
+  for (const char* package : {kMainScenePackage, "Activity.pakx"}) res->releaseRes(package);
 }
 
 TEST_F(LoginRoadTest, AReconnectionReplaysTheLoginAndKeepsTheMainScreen) {
