@@ -621,3 +621,43 @@ TEST(DemoDescription, NoDescriptionShowsAnIdOrASecondNameForTheTroops) {
     }
   EXPECT_GT(read, 0);
 }
+
+// An item's or currency's picture carries its name; an icon draws the count
+// held over the picture's foot (x2000 on a daily reward), so the name stands
+// above the band the count takes and both read.
+TEST(DemoDescription, ItemAndCurrencyNamesStandAboveTheirCounts) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const fs::path dir = src + "/tools/demores/desc/packages/shop.pakx";
+  std::vector<std::pair<std::string, Json::Value>> fragments;
+  std::vector<Json::Value> images;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    fragments.emplace_back(e.path().filename().string(), readDescription(e.path().string()));
+    for (const Json::Value& i : fragments.back().second["images"]) images.push_back(i);
+  }
+  const demores::PackageModel m = demores::buildPackage("shop.pakx", fragments);
+  // The count's digits are 18 high, 16 above the frame's foot at most.
+  const int kCountBand = 16 + 18;
+  int checked = 0;
+  for (const Json::Value& i : images) {
+    const std::string name = i["name"].asString();
+    if (!i.isMember("label") || (name.rfind("item", 0) != 0 && name.rfind("currency", 0) != 0)) continue;
+    SCOPED_TRACE(name);
+    const uint32_t left = demores::parseColour(i["colour"].asString()) & 0xFFFFFF;
+    const uint32_t right =
+        i.isMember("right") ? demores::parseColour(i["right"].asString()) & 0xFFFFFF : left;
+    Decoded d(m.images.at(m.imageIndex.at(name)).png);
+    ASSERT_TRUE(d.t);
+    const int w = static_cast<int>(d.t->getOriginalWidth(0)), h = static_cast<int>(d.t->getOriginalHeight(0));
+    int inkAbove = 0, inkInBand = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = d.rgb(x, y);
+        if (p == left || p == right) continue;
+        ++(y >= h - kCountBand ? inkInBand : inkAbove);
+      }
+    EXPECT_GT(inkAbove, 30);
+    EXPECT_EQ(inkInBand, 0);
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
+}
