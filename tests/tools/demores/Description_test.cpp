@@ -661,3 +661,60 @@ TEST(DemoDescription, ItemAndCurrencyNamesStandAboveTheirCounts) {
   }
   EXPECT_GE(checked, 10);
 }
+
+namespace {
+
+struct MapBox {
+  int x, y, w, h;
+  bool meets(const MapBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+// Layer 0 item `id` of map scene `index` of a description.
+MapBox sceneItem(const Json::Value& d, int index, int id) {
+  for (const Json::Value& s : d["scenes"])
+    if (s["index"].asInt() == index)
+      for (const Json::Value& i : s["items"])
+        if (i["id"].asInt() == id) return {i["x"].asInt(), i["y"].asInt(), i["w"].asInt(), i["h"].asInt()};
+  ADD_FAILURE() << "scene " << index << " has no item " << id;
+  return {0, 0, 0, 0};
+}
+
+}  // namespace
+
+// Each demo chapter's stages on its map: a boss draws its portrait and stars
+// in the boss frame (scene 3) from its place, the others fill their place;
+// no stage covers another's (the chest stood on stage 3's stars).
+TEST(DemoDescription, NoStageOnAChapterMapCoversAnother) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const Json::Value screens =
+      readDescription(src + "/tools/demores/desc/packages/PVESceneRes.pakx/screens.json");
+  const Json::Value campaign = readDescription(src + "/tools/demores/desc/tables/campaign.json");
+  const MapBox portrait = sceneItem(screens, 3, 0), stars = sceneItem(screens, 3, 1);
+  const int kFirstChapterScene = 6, kBoss = 2, kSpecialBoss = 3, kRewardType = 1;
+  int chapters = 0;
+  for (const Json::Value& t : campaign["tables"]) {
+    if (t["type"].asString() != "TDQuest") continue;
+    const int chapter = std::atoi(t["file"].asString().c_str() + 6);  // "quest/N.d"
+    std::vector<std::pair<int, MapBox>> drawn;                        // stage index, what it covers
+    for (const std::string& key : t["rows"].getMemberNames()) {
+      const Json::Value& r = t["rows"][key];
+      const int index = std::atoi(key.c_str());
+      const MapBox place = sceneItem(screens, kFirstChapterScene + chapter, index);
+      const int difficulty = r["iDifficulty"].asInt();
+      if (r["iType"].asInt() != kRewardType && (difficulty == kBoss || difficulty == kSpecialBoss)) {
+        drawn.push_back({index, {place.x + portrait.x, place.y + portrait.y, portrait.w, portrait.h}});
+        drawn.push_back({index, {place.x + stars.x, place.y + stars.y, stars.w, stars.h}});
+      } else {
+        drawn.push_back({index, place});
+      }
+    }
+    for (size_t a = 0; a < drawn.size(); ++a)
+      for (size_t b = a + 1; b < drawn.size(); ++b)
+        if (drawn[a].first != drawn[b].first) {
+          EXPECT_FALSE(drawn[a].second.meets(drawn[b].second))
+              << "chapter " << chapter << ": stages " << drawn[a].first << " and " << drawn[b].first;
+        }
+    ++chapters;
+  }
+  EXPECT_EQ(chapters, 3);
+}
