@@ -622,11 +622,22 @@ TEST(DemoDescription, NoDescriptionShowsAnIdOrASecondNameForTheTroops) {
   EXPECT_GT(read, 0);
 }
 
-// An item's or currency's picture carries its name; an icon draws the count
-// held over the picture's foot (x2000 on a daily reward), so the name stands
-// above the band the count takes and both read.
+// An item's or currency's picture carries its name, the one its item row
+// gives (神龙鳞 beside a picture saying 龙鳞 named it twice); an icon draws
+// the count held over the picture's foot (x2000 on a daily reward), so the
+// name stands above the band the count takes and both read.
 TEST(DemoDescription, ItemAndCurrencyNamesStandAboveTheirCounts) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  std::map<std::string, std::string> itemNames;  // "item<icon>" -> the row's name
+  for (const auto& e : fs::directory_iterator(src + "/tools/demores/desc/tables")) {
+    const Json::Value d = readDescription(e.path().string());
+    for (const Json::Value& t : d["tables"]) {
+      if (t["type"].asString() != "TDItem") continue;
+      for (const Json::Value& r : t["rows"])
+        if (r.isMember("iIcon") && r.isMember("sName"))
+          itemNames["item" + std::to_string(r["iIcon"].asInt())] = r["sName"].asString();
+    }
+  }
   const fs::path dir = src + "/tools/demores/desc/packages/shop.pakx";
   std::vector<std::pair<std::string, Json::Value>> fragments;
   std::vector<Json::Value> images;
@@ -642,6 +653,9 @@ TEST(DemoDescription, ItemAndCurrencyNamesStandAboveTheirCounts) {
     const std::string name = i["name"].asString();
     if (!i.isMember("label") || (name.rfind("item", 0) != 0 && name.rfind("currency", 0) != 0)) continue;
     SCOPED_TRACE(name);
+    if (itemNames.count(name)) {
+      EXPECT_EQ(i["label"].asString(), itemNames[name]);
+    }
     const uint32_t left = demores::parseColour(i["colour"].asString()) & 0xFFFFFF;
     const uint32_t right =
         i.isMember("right") ? demores::parseColour(i["right"].asString()) & 0xFFFFFF : left;
