@@ -544,7 +544,8 @@ Json::Value readDescription(const std::string& file) {
 }  // namespace
 
 // Heroes share the demo's portraits (one icon id for several): a portrait
-// names no hero, or the slot a hero sits in would show another's name.
+// names no hero, or the slot a hero sits in would show another's name, and
+// no picture's number either.
 TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
   const std::string desc = src + "/tools/demores/desc/";
@@ -567,6 +568,8 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
     if (wearers[icon].size() > 1) {
       EXPECT_EQ(names.count(i.get("label", "").asString()), 0u);
     }
+    // Nor a number: 头像3 on an official position read as a placeholder's name.
+    EXPECT_EQ(i.get("label", "").asString().find_first_of("0123456789"), std::string::npos);
   }
 }
 
