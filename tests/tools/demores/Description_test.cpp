@@ -735,3 +735,23 @@ TEST(DemoDescription, NoStageOnAChapterMapCoversAnother) {
   }
   EXPECT_EQ(chapters, 3);
 }
+
+// A reward cell holds an item's icon (its frame 80 x 80, centred in the
+// icon's place) and the goods' name under it: the place is as tall as the
+// frame and the name starts below it (the gift packs' names ran over the
+// frame's foot).
+TEST(DemoDescription, RewardCellsPutTheNameBelowTheIconsFrame) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const int kFrame = 80;
+  struct Case {
+    const char* file;
+    int scene, icon, name;
+  } cases[] = {{"Mainscene.pakx/giftbag.json", 14, 0, 1}, {"Mainscene.pakx/daily.json", 9, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Json::Value d = readDescription(src + "/tools/demores/desc/packages/" + c.file);
+    const MapBox icon = sceneItem(d, c.scene, c.icon), name = sceneItem(d, c.scene, c.name);
+    EXPECT_GE(icon.h, kFrame);
+    EXPECT_GE(name.y, icon.y + icon.h / 2 + kFrame / 2);
+  }
+}
