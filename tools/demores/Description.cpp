@@ -67,9 +67,10 @@ uint32_t colour(const Json::Value& v, const char* key, const std::string& where)
 }
 
 // Draws `label` centred into an image of one or two colours (PNG bytes), in
-// `ink` (#RRGGBB) or, with none, in white or near black by the colour.
+// `ink` (#RRGGBB) or, with none, in white or near black by the colour; `top`
+// puts it in the upper half, clear of the count an icon draws at its foot.
 Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string& label,
-               const std::string& where, const std::string& ink = std::string());
+               const std::string& where, const std::string& ink = std::string(), bool top = false);
 
 Json::Value readJson(const std::string& path) {
   std::ifstream in(path);
@@ -191,7 +192,7 @@ class PackageBuilder {
 
   int addImage(const std::string& name, int w, int h, uint32_t argb, const Json::Value& right,
                const std::string& where, const std::string& label = std::string(),
-               const std::string& ink = std::string()) {
+               const std::string& ink = std::string(), bool labelTop = false) {
     if (w <= 0 || h <= 0) throw Error{where + ": an image needs a size"};
     named(m.imageIndex, name, static_cast<int>(m.images.size()), where);
     ImageFile f;
@@ -205,7 +206,7 @@ class PackageBuilder {
       holder["right"] = right;
       f.png = zeltest::tinyPngSplit(w, h, argb, colour(holder, "right", where));
     }
-    if (!label.empty()) f.png = labelled(f.png, w, h, argb, label, where, ink);
+    if (!label.empty()) f.png = labelled(f.png, w, h, argb, label, where, ink, labelTop);
     m.images.push_back(f);
     return static_cast<int>(m.images.size()) - 1;
   }
@@ -305,8 +306,10 @@ class PackageBuilder {
           ink.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         throw Error{w + ": \"ink\" is a colour #RRGGBB"};
     }
+    const Json::Value& top = member(v, "labelTop");
+    if (!top.isNull() && !top.isBool()) throw Error{w + ": \"labelTop\" is true or false"};
     addImage(text(v, "name", w), num(v, "w", w, 0, true), num(v, "h", w, 0, true), colour(v, "colour", w),
-             member(v, "right"), w, text(v, "label", w, false), ink);
+             member(v, "right"), w, text(v, "label", w, false), ink, top.asBool());
   }
   void clip(const Json::Value& v, const std::string& w) {
     std::string img = text(v, "image", w);
@@ -641,7 +644,7 @@ const char* inkFor(uint32_t argb) {
 }
 
 Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string& label,
-               const std::string& where, const std::string& ink) {
+               const std::string& where, const std::string& ink, bool top) {
   // ImageMagick reads a text starting with '@' from a file and expands '%'
   // and '\\' escapes: labels are plain words.
   if (label[0] == '@' || label.find_first_of("%\\\n") != std::string::npos)
@@ -657,10 +660,14 @@ Bytes labelled(const Bytes& png, int w, int h, uint32_t argb, const std::string&
   std::ostringstream cmd;
   // png32 keeps the 8-bit RGBA layout of the plain images; no time chunks,
   // so the same description gives the same bytes.
-  cmd << "convert " << quote(in.string()) << " -font " << quote(kLabelFont) << " -pointsize "
-      << labelPixels(label, w, h) << " -fill " << quote(ink.empty() ? std::string(inkFor(argb)) : ink)
-      << " -gravity center -annotate +0+0 " << quote(label) << " -define png:exclude-chunks=date,time "
-      << quote("png32:" + out.string());
+  // On top: at most 45% of the height, a sixteenth of it below the edge.
+  const int px = top ? std::min(labelPixels(label, w, h), std::max(kLabelMinPx, h * 45 / 100))
+                     : labelPixels(label, w, h);
+  cmd << "convert " << quote(in.string()) << " -font " << quote(kLabelFont) << " -pointsize " << px
+      << " -fill " << quote(ink.empty() ? std::string(inkFor(argb)) : ink)
+      << (top ? " -gravity north -annotate +0+" + std::to_string(h / 16) + " "
+              : std::string(" -gravity center -annotate +0+0 "))
+      << quote(label) << " -define png:exclude-chunks=date,time " << quote("png32:" + out.string());
   try {
     run(cmd.str());
   } catch (const Error&) {

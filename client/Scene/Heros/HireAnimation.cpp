@@ -14,6 +14,7 @@
 #include "ZEL_Framework/framework/studio/ZCStudioAction.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/Equipment/EquipUi.h"
 #include "client/Scene/Fight/GameItem/CallFuncManager.h"
 #include "client/Scene/Heros/model/HeroParam.h"
@@ -264,6 +265,12 @@ void HireAnimation::showAnimation(THeroParam* hero) {
   card.iconID = hero->iconID;
   card.category = hero->category;
   card.evolutionLevel = hero->rank;
+  // A soul's record (a copper hire) carries no icon: the card shows the
+  // general it recruits, as a soul's head does.
+  if (const auto* soul = dynamic_cast<const TSoulParam*>(hero))
+    if (const GameDBConfigProto::TGeneral* general =
+            DBSearcher::sharedInstance()->searchHeroGeneral(soul->tSoul.iGeneral))
+      card.iconID = general->iIcon;
   // The card's picture lies in this page's recycle list: the card goes first.
   delete m_card;
   m_card = new HeroCardIcon(this, m_cardWindow, card);

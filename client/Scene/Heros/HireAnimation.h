@@ -79,6 +79,7 @@ class HireAnimation : public StudioWindow, public IShareListener {
   bool closeShown() const { return m_brief != nullptr; }
   Component* container() const { return m_container; }
   HeroCardIcon* shareCard() const { return m_shareCard; }
+  HeroCardIcon* card() const { return m_card; }
   const std::string& brief() const { return m_description; }
   Component* getShareButton() const { return shareButton; }
   StudioWindow* getShareWindow() const { return shareWindow; }

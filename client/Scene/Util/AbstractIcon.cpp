@@ -1,5 +1,6 @@
 #include "client/Scene/Util/AbstractIcon.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ZEL_Framework/framework/item/widget/ImageText.h"
@@ -180,7 +181,8 @@ void ItemIcon::setItemCount(const orect* rect, int count) {
 
 void ItemIcon::placeCount(const orect* rect, ImageText* text) {
   if (!rect) return;
-  text->setPosition(rect->getw() - text->getWidth() - kItemCountInsetX,
+  // A count too wide for the inset starts at the icon's edge, never beyond it.
+  text->setPosition(std::max(0, rect->getw() - text->getWidth() - kItemCountInsetX),
                     rect->geth() - text->getHeight() - kItemCountInsetY);
 }
 
@@ -189,7 +191,9 @@ CurrencyIcon::CurrencyIcon(const char* name, int iconId, int quality, int level,
 
 void CurrencyIcon::placeCount(const orect*, ImageText* text) {
   if (!m_frame) return;
-  text->setPosition(m_frame->getX() + m_frame->getWidth() - text->getWidth() - kCurrencyCountInsetX,
+  // Held inside the frame: a long count (x2000) starts at its left edge.
+  text->setPosition(std::max(m_frame->getX(),
+                             m_frame->getX() + m_frame->getWidth() - text->getWidth() - kCurrencyCountInsetX),
                     m_frame->getY() + m_frame->getHeight() - text->getHeight() - kCurrencyCountInsetY);
 }
 

@@ -298,7 +298,11 @@ TEST_F(DemoSet, TheDemoLoginsHeroesFillTheModels) {
   HeroModel* heros = HeroModel::sharedModel();
   ASSERT_NE(heros, nullptr);
   std::set<std::pair<int, int>> kinds;
-  for (const THeroParam* h : heros->getHeroParamList()) kinds.insert({h->category, h->profession});
+  for (const THeroParam* h : heros->getHeroParamList()) {
+    kinds.insert({h->category, h->profession});
+    // The hero detail reads the experience a level needs from its row.
+    EXPECT_NE(DBSearcher::sharedInstance()->searchHeroGeneralLvl(h->level), nullptr) << "level " << h->level;
+  }
   EXPECT_EQ(kinds.size(), 16u);  // qualities 0 to 3 by professions 0 to 3
   THeroParam* guan = HeroModel::getHeroParam(1001);
   ASSERT_NE(guan, nullptr);

@@ -544,7 +544,8 @@ Json::Value readDescription(const std::string& file) {
 }  // namespace
 
 // Heroes share the demo's portraits (one icon id for several): a portrait
-// names no hero, or the slot a hero sits in would show another's name.
+// names no hero, or the slot a hero sits in would show another's name, and
+// no picture's number either.
 TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
   const std::string desc = src + "/tools/demores/desc/";
@@ -567,6 +568,8 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
     if (wearers[icon].size() > 1) {
       EXPECT_EQ(names.count(i.get("label", "").asString()), 0u);
     }
+    // Nor a number: 头像3 on an official position read as a placeholder's name.
+    EXPECT_EQ(i.get("label", "").asString().find_first_of("0123456789"), std::string::npos);
   }
 }
 
@@ -620,4 +623,135 @@ TEST(DemoDescription, NoDescriptionShowsAnIdOrASecondNameForTheTroops) {
       ++read;
     }
   EXPECT_GT(read, 0);
+}
+
+// An item's or currency's picture carries its name, the one its item row
+// gives (神龙鳞 beside a picture saying 龙鳞 named it twice); an icon draws
+// the count held over the picture's foot (x2000 on a daily reward), so the
+// name stands above the band the count takes and both read.
+TEST(DemoDescription, ItemAndCurrencyNamesStandAboveTheirCounts) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  std::map<std::string, std::string> itemNames;  // "item<icon>" -> the row's name
+  for (const auto& e : fs::directory_iterator(src + "/tools/demores/desc/tables")) {
+    const Json::Value d = readDescription(e.path().string());
+    for (const Json::Value& t : d["tables"]) {
+      if (t["type"].asString() != "TDItem") continue;
+      for (const Json::Value& r : t["rows"])
+        if (r.isMember("iIcon") && r.isMember("sName"))
+          itemNames["item" + std::to_string(r["iIcon"].asInt())] = r["sName"].asString();
+    }
+  }
+  const fs::path dir = src + "/tools/demores/desc/packages/shop.pakx";
+  std::vector<std::pair<std::string, Json::Value>> fragments;
+  std::vector<Json::Value> images;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    fragments.emplace_back(e.path().filename().string(), readDescription(e.path().string()));
+    for (const Json::Value& i : fragments.back().second["images"]) images.push_back(i);
+  }
+  const demores::PackageModel m = demores::buildPackage("shop.pakx", fragments);
+  // The count's digits are 18 high, 16 above the frame's foot at most.
+  const int kCountBand = 16 + 18;
+  int checked = 0;
+  for (const Json::Value& i : images) {
+    const std::string name = i["name"].asString();
+    if (!i.isMember("label") || (name.rfind("item", 0) != 0 && name.rfind("currency", 0) != 0)) continue;
+    SCOPED_TRACE(name);
+    if (itemNames.count(name)) {
+      EXPECT_EQ(i["label"].asString(), itemNames[name]);
+    }
+    const uint32_t left = demores::parseColour(i["colour"].asString()) & 0xFFFFFF;
+    const uint32_t right =
+        i.isMember("right") ? demores::parseColour(i["right"].asString()) & 0xFFFFFF : left;
+    Decoded d(m.images.at(m.imageIndex.at(name)).png);
+    ASSERT_TRUE(d.t);
+    const int w = static_cast<int>(d.t->getOriginalWidth(0)), h = static_cast<int>(d.t->getOriginalHeight(0));
+    int inkAbove = 0, inkInBand = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = d.rgb(x, y);
+        if (p == left || p == right) continue;
+        ++(y >= h - kCountBand ? inkInBand : inkAbove);
+      }
+    EXPECT_GT(inkAbove, 30);
+    EXPECT_EQ(inkInBand, 0);
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
+}
+
+namespace {
+
+struct MapBox {
+  int x, y, w, h;
+  bool meets(const MapBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+// Layer 0 item `id` of map scene `index` of a description.
+MapBox sceneItem(const Json::Value& d, int index, int id) {
+  for (const Json::Value& s : d["scenes"])
+    if (s["index"].asInt() == index)
+      for (const Json::Value& i : s["items"])
+        if (i["id"].asInt() == id) return {i["x"].asInt(), i["y"].asInt(), i["w"].asInt(), i["h"].asInt()};
+  ADD_FAILURE() << "scene " << index << " has no item " << id;
+  return {0, 0, 0, 0};
+}
+
+}  // namespace
+
+// Each demo chapter's stages on its map: a boss draws its portrait and stars
+// in the boss frame (scene 3) from its place, the others fill their place;
+// no stage covers another's (the chest stood on stage 3's stars).
+TEST(DemoDescription, NoStageOnAChapterMapCoversAnother) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const Json::Value screens =
+      readDescription(src + "/tools/demores/desc/packages/PVESceneRes.pakx/screens.json");
+  const Json::Value campaign = readDescription(src + "/tools/demores/desc/tables/campaign.json");
+  const MapBox portrait = sceneItem(screens, 3, 0), stars = sceneItem(screens, 3, 1);
+  const int kFirstChapterScene = 6, kBoss = 2, kSpecialBoss = 3, kRewardType = 1;
+  int chapters = 0;
+  for (const Json::Value& t : campaign["tables"]) {
+    if (t["type"].asString() != "TDQuest") continue;
+    const int chapter = std::atoi(t["file"].asString().c_str() + 6);  // "quest/N.d"
+    std::vector<std::pair<int, MapBox>> drawn;                        // stage index, what it covers
+    for (const std::string& key : t["rows"].getMemberNames()) {
+      const Json::Value& r = t["rows"][key];
+      const int index = std::atoi(key.c_str());
+      const MapBox place = sceneItem(screens, kFirstChapterScene + chapter, index);
+      const int difficulty = r["iDifficulty"].asInt();
+      if (r["iType"].asInt() != kRewardType && (difficulty == kBoss || difficulty == kSpecialBoss)) {
+        drawn.push_back({index, {place.x + portrait.x, place.y + portrait.y, portrait.w, portrait.h}});
+        drawn.push_back({index, {place.x + stars.x, place.y + stars.y, stars.w, stars.h}});
+      } else {
+        drawn.push_back({index, place});
+      }
+    }
+    for (size_t a = 0; a < drawn.size(); ++a)
+      for (size_t b = a + 1; b < drawn.size(); ++b)
+        if (drawn[a].first != drawn[b].first) {
+          EXPECT_FALSE(drawn[a].second.meets(drawn[b].second))
+              << "chapter " << chapter << ": stages " << drawn[a].first << " and " << drawn[b].first;
+        }
+    ++chapters;
+  }
+  EXPECT_EQ(chapters, 3);
+}
+
+// A reward cell holds an item's icon (its frame 80 x 80, centred in the
+// icon's place) and the goods' name under it: the place is as tall as the
+// frame and the name starts below it (the gift packs' names ran over the
+// frame's foot).
+TEST(DemoDescription, RewardCellsPutTheNameBelowTheIconsFrame) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const int kFrame = 80;
+  struct Case {
+    const char* file;
+    int scene, icon, name;
+  } cases[] = {{"Mainscene.pakx/giftbag.json", 14, 0, 1}, {"Mainscene.pakx/daily.json", 9, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Json::Value d = readDescription(src + "/tools/demores/desc/packages/" + c.file);
+    const MapBox icon = sceneItem(d, c.scene, c.icon), name = sceneItem(d, c.scene, c.name);
+    EXPECT_GE(icon.h, kFrame);
+    EXPECT_GE(name.y, icon.y + icon.h / 2 + kFrame / 2);
+  }
 }

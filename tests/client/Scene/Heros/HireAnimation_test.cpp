@@ -150,6 +150,22 @@ TEST_F(HireStage, AFixedSeedShowsTheSameHire) {
   }
 }
 
+// The card shows the hired one's portrait: a hero's by its icon, a soul's
+// (a copper hire, whose record carries no icon) by the general it recruits.
+TEST_F(HireStage, TheCardShowsTheHiredHerosOrSoulsPortrait) {
+  THeroParam* records[] = {hero(kRank2), soul(kSoulEnough)};
+  for (THeroParam* record : records) {
+    ASSERT_NE(record, nullptr);
+    SCOPED_TRACE(utf8(record->getHeroBrief()));
+    GameRandom::seed(5);
+    HireAnimation* page = HireAnimation::create(true);
+    page->showAnimation(record);
+    ASSERT_NE(page->card(), nullptr);
+    EXPECT_NE(page->card()->getPicture(), nullptr);
+    delete page;
+  }
+}
+
 TEST_F(HireStage, ATapSkipsToTheEndAndTellsTheOwnerOnce) {
   Owner owner;
   GameRandom::seed(3);

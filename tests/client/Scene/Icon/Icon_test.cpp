@@ -130,6 +130,25 @@ TEST_F(Icons, CurrencyCountSitsInsideTheFrame) {
   EXPECT_TRUE(is(atIn(px, count->getX() + 2, count->getY() + 2), kIconWhite));
 }
 
+// A count wider than the room the inset leaves (x200000, 7 glyphs of 8 in a
+// frame of 60) starts at the frame's left edge, not outside it; on an item
+// icon at the icon's own edge.
+TEST_F(Icons, ALongCountStaysInsideItsIcon) {
+  const orect rect(0, 0, 100, 100);
+  CurrencyIcon currency("", kCurrencyId, 2, -1, -1);
+  currency.init(&rect);
+  currency.setItemCount(&rect, 200000);
+  ASSERT_NE(currency.getCountText(), nullptr);
+  EXPECT_EQ(currency.getCountText()->getWidth(), 7 * 8);
+  EXPECT_EQ(currency.getCountText()->getX(), 20);
+  const orect small(0, 0, 60, 60);
+  ItemIcon item("", kItemId, 2, -1, -1);
+  item.init(&small);
+  item.setItemCount(&small, 200000);
+  ASSERT_NE(item.getCountText(), nullptr);
+  EXPECT_EQ(item.getCountText()->getX(), 0);
+}
+
 TEST_F(Icons, SkillIconShowsItsLevelOnTheBadge) {
   const orect rect(0, 0, 100, 100);
   SkillIcon icon("", kSkillId, 1, 7, 0);
