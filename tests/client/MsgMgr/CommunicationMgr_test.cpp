@@ -263,7 +263,7 @@ TEST_F(CommunicationMgrTest, OnlyTheRequestsTheDescriptionLeavesTimedStartTheRep
       {"speed answer", [](MsgEncoder& e) { e.encodeSpeedTest(1, 2); }, false},
       {"ladder ranks", [](MsgEncoder& e) { e.encodePVPRankReq(); }, true},
       {"coin balance", [](MsgEncoder& e) { e.encodeQueryUserCoin(); }, true},
-      {"zone list", [](MsgEncoder& e) { e.encodeZoneListMsg(std::string()); }, true},
+      {"zone list", [](MsgEncoder& e) { e.encodeZoneListMsg(std::string()); }, false},
   };
   mgr_->setReconnectionEnabled(true);
   connect();

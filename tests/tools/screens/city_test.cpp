@@ -32,7 +32,7 @@ TEST(CityScreen, PaintsMapSceneOne) {
                               {25, 175, kActivity, "activities at item 5"},
                               {25, 785, kTask, "daily tasks at item 2"},
                               // The demo lord (level 12) before the lord-position guide: the hint shows.
-                              {418, 188, kHint, "lord-palace hint"},
+                              {403, 173, kHint, "lord-palace hint (a corner: 新 stands in its middle)"},
                           },
                           {
                               {220, 180, 200, 150, kPalace, "the palace"},
