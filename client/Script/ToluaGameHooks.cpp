@@ -137,6 +137,17 @@ void pushHeld(lua_State* L, int holder, void* key, bool weak = false) {
 
 }  // namespace
 
+// Pushes the peer table of the box at slot 1, made and set when it has none.
+static void pushSelfPeerMadeIfMissing(lua_State* L) {
+  lua_getfenv(L, 1);
+  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, 1);
+  }
+}
+
 void* notedPointer(lua_State* L, const char* field) {
   std::string type;
   if (lua_type(L, 2) == LUA_TUSERDATA && lua_getmetatable(L, 2)) {
@@ -145,13 +156,7 @@ void* notedPointer(lua_State* L, const char* field) {
     lua_pop(L, 1);
   }
   // The record's peer table, made when the box has none yet.
-  lua_getfenv(L, 1);
-  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setfenv(L, 1);
-  }
+  pushSelfPeerMadeIfMissing(L);
   pushHeld(L, lua_gettop(L), &g_notedTypesKey);
   lua_pushstring(L, field);
   lua_pushlstring(L, type.data(), type.size());
@@ -483,13 +488,7 @@ int arrayFor(std::size_t elements) {
 // missing. It holds the box, so each box borrowed from it (whose peer it
 // is) keeps the box alive. Returns its slot.
 int pushLentBoxes(lua_State* L, std::size_t elements) {
-  lua_getfenv(L, 1);
-  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setfenv(L, 1);
-  }
+  pushSelfPeerMadeIfMissing(L);
   lua_pushlightuserdata(L, &g_borrowCacheKey);
   lua_rawget(L, -2);
   if (!lua_istable(L, -1)) {
