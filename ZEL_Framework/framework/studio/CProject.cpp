@@ -305,14 +305,7 @@ unsigned decodeThreadsAllowed() {
 // decoded side by side into the texture cache, where counting them finds
 // them; retained once each for the caller.
 std::vector<ProxyTexture*> predecodeImageFiles(CABase* o) {
-  std::vector<CResFile*> files;
-  o->CollectImageFiles(files);
-  std::vector<std::string> paths;
-  for (CResFile* f : files)
-    if (f->getUsedTime() == 0 && !f->getProxyTexture() && !f->getFileName().empty())
-      paths.push_back(f->getImagePath());
-  std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  std::vector<std::string> paths = CProject::ImagePathsToDecode(o);
   // Pictures the cache holds decoded need no thread.
   paths.erase(std::remove_if(paths.begin(), paths.end(),
                              [](const std::string& path) {
@@ -348,6 +341,18 @@ std::vector<ProxyTexture*> predecodeImageFiles(CABase* o) {
 }  // namespace
 
 unsigned CProject::LastFileResDecodeThreads() { return g_lastDecodeThreads; }
+
+std::vector<std::string> CProject::ImagePathsToDecode(CABase* o) {
+  std::vector<CResFile*> files;
+  o->CollectImageFiles(files);
+  std::vector<std::string> paths;
+  for (CResFile* f : files)
+    if (f->getUsedTime() == 0 && !f->getProxyTexture() && !f->getFileName().empty())
+      paths.push_back(f->getImagePath());
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
 
 void CProject::InitFileRes(CABase* o) {
   if (!o) return;

@@ -67,6 +67,9 @@ class CProject : public CABase {
   // Counts the image files below `object` as used; those it decodes from
   // their own files are decoded side by side on a few threads first.
   static void InitFileRes(CABase* object);
+  // The image paths, each once and sorted, that counting `object`'s files
+  // as used would decode from their own image files.
+  static std::vector<std::string> ImagePathsToDecode(CABase* object);
   // Threads the last InitFileRes decoded on (0: it decoded no file).
   static unsigned LastFileResDecodeThreads();
   static void FreeFileRes(CABase* object);

@@ -1,6 +1,5 @@
 #include "client/Scene/MainScene/MainScreenPreload.h"
 
-#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -83,14 +82,7 @@ void MainScreenPreload::openNext() {
   // The worker decodes what counting the scene's files as used would
   // decode from their own image files, into the texture cache; the files
   // themselves are counted here once it is done.
-  std::vector<CResFile*> files;
-  scene->CollectImageFiles(files);
-  m_paths.clear();
-  for (CResFile* f : files)
-    if (f->getUsedTime() == 0 && !f->getProxyTexture() && !f->getFileName().empty())
-      m_paths.push_back(f->getImagePath());
-  std::sort(m_paths.begin(), m_paths.end());
-  m_paths.erase(std::unique(m_paths.begin(), m_paths.end()), m_paths.end());
+  m_paths = CProject::ImagePathsToDecode(scene);
   m_decoding = m_held.size() - 1;
   m_busy = true;
   m_workerDone = false;
