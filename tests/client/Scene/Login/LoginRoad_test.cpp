@@ -197,11 +197,12 @@ TEST_F(LoginRoadTest, TheZoneScreenUploadsTheMainScreensPicturesAFewAFrame) {
     for (int i = 0; i < p->GetSize(ATYPE_FILE); ++i)
       if (CResFile* f = dynamic_cast<CResFile*>(p->GetObject(i, ATYPE_FILE))) files.push_back(f);
   }
+  // Whole pictures and the strips of rows sent of those going up in strips.
   auto uploadedBytes = [&] {
     size_t bytes = 0;
     for (CResFile* f : files)
       if (ProxyTexture* t = f->getProxyTexture())
-        if (t->getTextureID() != 0) bytes += size_t(t->getWidth()) * size_t(t->getHeight()) * 4;
+        bytes += size_t(t->getWidth()) * size_t(t->getHeight()) * 4 - t->bytesToUpload();
     return bytes;
   };
   size_t before = uploadedBytes(), most = 0;
