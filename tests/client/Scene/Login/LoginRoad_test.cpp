@@ -151,6 +151,18 @@ TEST_F(LoginRoadTest, LogoutWithThePlatformEndsOnTheStartScreenWithoutKeys) {
   EXPECT_TRUE(TicketsProtocol::tickets.sessionKey.empty());
 }
 
+// A request of the main screen still waits at the logout: its wait does not
+// stay up over the zone screen (no reply will take it down).
+TEST_F(LoginRoadTest, ALogoutTakesDownAWaitForAReply) {
+  loginToMainScreen();
+  WaitingAnimation::notifyShow();
+  ASSERT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  manager()->loginOut(false);
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(0, game->getPopComponentsCount());
+}
+
 // The zone screen readies the main screen's pictures before the start (the
 // main package held, the city's images decoded), and lets them go once the
 // main screen holds its own: after a logout to the start screen nothing
