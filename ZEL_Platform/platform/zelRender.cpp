@@ -141,11 +141,18 @@ namespace {
 // renderer. Keeping that much free heap costs memory, not work.
 constexpr int kFrameHeapKeptBytes = 64 << 20;
 constexpr int kFrameHeapPadBytes = 16 << 20;
+// Setting the trim threshold fixes the allocator's mapping threshold at its
+// default (128 KiB): the storage the driver makes for each texture was then
+// mapped afresh and faulted in, 3 ms for a 1024 x 1024 picture, and given
+// back when the texture went. Blocks up to a 2048 x 2048 RGBA picture come
+// from the kept heap instead, whose pages stay mapped for the next one.
+constexpr int kHeapBlockMaxBytes = (16 << 20) + (64 << 10);
 
 void keepHeapAcrossFrames() {
 #ifdef __GLIBC__
-  static const bool kept =
-      mallopt(M_TRIM_THRESHOLD, kFrameHeapKeptBytes) == 1 && mallopt(M_TOP_PAD, kFrameHeapPadBytes) == 1;
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, kFrameHeapKeptBytes) == 1 &&
+                           mallopt(M_TOP_PAD, kFrameHeapPadBytes) == 1 &&
+                           mallopt(M_MMAP_THRESHOLD, kHeapBlockMaxBytes) == 1;
   (void)kept;
 #endif
 }

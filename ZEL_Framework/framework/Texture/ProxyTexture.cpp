@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,20 +44,25 @@ class DeleteTextureTask : public zel_task {
   ProxyTexture* m_proxy;
 };
 
-// Every texel of level 0 of alpha 0 (RGBA or luminance-alpha bytes). The
-// scan ends at the first texel that is not, which in a picture comes early.
-bool whollyClear(const ZAduzev::G_ABaseTexture& image) {
+// Every texel of rows [first, first + count) of level 0 of alpha 0 (RGBA or
+// luminance-alpha bytes). The scan ends at the first texel that is not,
+// which in a picture comes early.
+bool rowsClear(const ZAduzev::G_ABaseTexture& image, size_t first, size_t count) {
   if (image.pixelType != ZAduzev::ZEL_GL_UNSIGNED_BYTE) return false;
   size_t step = 0;
   if (image.pixelFormat == ZAduzev::ZEL_GL_RGBA) step = 4;
   if (image.pixelFormat == ZAduzev::ZEL_GL_LUMINANCE_ALPHA) step = 2;
   const ZAduzev::G_TextureLevel& l = image.level(0);
-  const size_t texels = size_t(l.width) * size_t(l.height);
-  if (step == 0 || !l.pixels || texels == 0 || l.byteSize < texels * step) return false;
-  for (size_t i = 0; i < texels; ++i)
+  const size_t begin = first * l.width, end = (first + count) * l.width;
+  if (step == 0 || !l.pixels || count == 0 || l.width == 0 || first + count > l.height ||
+      l.byteSize < end * step)
+    return false;
+  for (size_t i = begin; i < end; ++i)
     if (l.pixels[i * step + step - 1] != 0) return false;
   return true;
 }
+
+bool whollyClear(const ZAduzev::G_ABaseTexture& image) { return rowsClear(image, 0, image.level(0).height); }
 
 }  // namespace
 
@@ -87,7 +93,7 @@ int ProxyTexture::release() {
 
 void ProxyTexture::destroyImage(ZAduzev::G_ABaseTexture* image) {
   if (!image) return;
-  if (image->textureId == 0 || resfileTextureManager.onMainThread())
+  if (!image->holdsTexture() || resfileTextureManager.onMainThread())
     delete image;
   else
     zelAddTaskToMainThread(new DestroyImageTask(image));
@@ -184,13 +190,42 @@ void ProxyTexture::generateTexture() {
   resfileTextureManager.checkImageMemoryCountWhenFrontRun();
 }
 
+bool ProxyTexture::generateTextureRows(size_t maxBytes) {
+  {
+    std::lock_guard<std::recursive_mutex> g(m_imageLock);
+    if (!m_image || m_image->textureId != 0 || !m_image->hasPixels(0)) return true;
+    unsigned int first = 0, count = 0;
+    const size_t bpp = m_image->bytesPerPixel ? m_image->bytesPerPixel : 4;
+    const bool whole = zelUploadTextureRows(m_image, maxBytes / 4 * bpp, &first, &count);
+    if (first == 0) m_stripsClear = true;
+    m_stripsClear = m_stripsClear && rowsClear(*m_image, first, count);
+    if (!whole) return false;
+    m_clear = m_stripsClear;
+  }
+  resfileTextureManager.checkImageMemoryCountWhenFrontRun();
+  return true;
+}
+
+size_t ProxyTexture::bytesToUpload() {
+  std::lock_guard<std::recursive_mutex> g(m_imageLock);
+  if (!m_image || m_image->textureId != 0) return 0;
+  const ZAduzev::G_TextureLevel& l = m_image->level(0);
+  const size_t rowsIn = std::min(m_image->stripRowsIn, l.height);
+  return size_t(l.width) * (l.height - rowsIn) * 4;
+}
+
+bool ProxyTexture::holdsTexture() {
+  std::lock_guard<std::recursive_mutex> g(m_imageLock);
+  return m_image && m_image->holdsTexture();
+}
+
 void ProxyTexture::deleteTexture() {
   if (!resfileTextureManager.onMainThread()) {
     zelAddTaskToMainThread(new DeleteTextureTask(this));
     return;
   }
   std::lock_guard<std::recursive_mutex> g(m_imageLock);
-  if (m_image && m_image->textureId != 0) m_image->deleteTexture();
+  if (m_image && m_image->holdsTexture()) m_image->deleteTexture();
 }
 
 // ---- TextureManager ----
@@ -259,7 +294,7 @@ bool TextureManager::checkImageMemoryCount(int64_t limit) {
     if (liveImageMemory() <= limit) break;
     ProxyTexture* p = m_textures.front();
     char* path = m_paths.front();
-    if (p && p->getTextureID() != 0) p->deleteTexture();
+    if (p && p->holdsTexture()) p->deleteTexture();
     m_textures.erase(m_textures.begin());
     m_paths.erase(m_paths.begin());
     m_textures.push_back(p);

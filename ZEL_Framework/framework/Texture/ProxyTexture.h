@@ -1,6 +1,7 @@
 // Shared, reference-counted texture of one image path, and the process-wide
 // cache that keeps GL texture memory under its budget.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -41,8 +42,19 @@ class ProxyTexture : public ZelObject {
   unsigned char* getImageData();
   bool hasImage();
   void releaseImage();
-  // Main thread: upload when there is an image without a GL texture.
+  // Main thread: upload when there is an image without a GL texture; one
+  // begun in strips is finished.
   void generateTexture();
+  // Main thread: the next strip of rows, at most maxBytes of texture (at
+  // least a row), so that a big picture goes up over several frames; its
+  // texture id shows once the last row is in. True when nothing is left to
+  // upload (no pixels: the owner decodes again first). Bytes here are the
+  // texture memory's, four a texel, as the cache's budget counts them.
+  bool generateTextureRows(size_t maxBytes);
+  // Bytes of texture still to upload (0 once uploaded or without an image).
+  size_t bytesToUpload();
+  // A GL texture is held, whole or begun in strips.
+  bool holdsTexture();
   // Whether the uploaded image is wholly clear (every texel of alpha 0):
   // drawing it changes no pixel.
   bool isClear() const { return m_clear; }
@@ -57,6 +69,7 @@ class ProxyTexture : public ZelObject {
   ZAduzev::G_ABaseTexture* m_image;
   std::recursive_mutex m_imageLock;
   bool m_clear = false;
+  bool m_stripsClear = false;  // the rows sent in strips so far
 };
 
 class TextureManager {

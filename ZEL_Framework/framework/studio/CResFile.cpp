@@ -105,7 +105,7 @@ int CResFile::DecUsedTime() {
   return m_useCount;
 }
 
-void CResFile::CreatImage() {
+void CResFile::decodeForUpload() {
   bool ready = m_texture && (m_texture->getTextureID() != 0 || m_texture->getImageData() != nullptr);
   if (!ready) {
     if (!m_fileName.empty() && m_data.empty()) {
@@ -119,10 +119,22 @@ void CResFile::CreatImage() {
       sizeFromTexture();
     }
   }
+}
+
+void CResFile::CreatImage() {
+  decodeForUpload();
   if (m_texture && m_texture->getTextureID() == 0) {
     m_texture->generateTexture();
     if (m_releaseOnDecode) m_texture->releaseImage();
   }
+}
+
+bool CResFile::CreatImageRows(size_t maxBytes) {
+  decodeForUpload();
+  if (!m_texture || m_texture->getTextureID() != 0) return true;
+  if (!m_texture->generateTextureRows(maxBytes)) return false;
+  if (m_releaseOnDecode) m_texture->releaseImage();
+  return true;
 }
 
 int CResFile::getTextureId() {

@@ -1,5 +1,6 @@
 // One image resource of a package, and the drawable piece of a clip.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class CResFile : public CABase {
   int DecUsedTime();
   int getUsedTime() const { return m_useCount; }
   void CreatImage();
+  // CreatImage a strip of rows at a time (about maxBytes of pixels), for a
+  // big picture to go up over several frames; true once it is uploaded.
+  // Until then the texture is not drawn: a draw's getTextureId finishes it.
+  bool CreatImageRows(size_t maxBytes);
   void DeleteTexture();
   void releaseImage();
   ProxyTexture* getProxyTexture() { return m_texture; }
@@ -48,6 +53,8 @@ class CResFile : public CABase {
 
  private:
   void releaseTexture();
+  // Decodes when there are neither pixels nor a texture.
+  void decodeForUpload();
   void sizeFromTexture();
 
   CProject* m_project;

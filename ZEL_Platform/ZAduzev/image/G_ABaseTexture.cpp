@@ -133,6 +133,7 @@ G_ABaseTexture::~G_ABaseTexture() {
 }
 
 void G_ABaseTexture::setLevelPixels(int lvl, unsigned char* pixels, unsigned int byteSize) {
+  if (lvl == 0) stripRowsIn = 0;  // rows sent in strips were of the old pixels
   givePixelBlock(levels[lvl].pixels);
   levels[lvl].pixels = pixels;
   levels[lvl].byteSize = pixels ? byteSize : 0;
@@ -203,6 +204,7 @@ void G_ABaseTexture::setPixel_rgb(int x, int y, char r, char g, char b, int lvl)
   if (!validLevel(lvl) || bytesPerPixel != 3) return;
   long long off = pixelOffset(levels[lvl], x, y, 3);
   if (off < 0) return;
+  if (lvl == 0) stripRowsIn = 0;
   unsigned char* p = levels[lvl].pixels + off;
   p[0] = r;
   p[1] = g;
@@ -213,6 +215,7 @@ void G_ABaseTexture::setPixel_rgba(int x, int y, char r, char g, char b, char a,
   if (!validLevel(lvl) || bytesPerPixel != 4) return;
   long long off = pixelOffset(levels[lvl], x, y, 4);
   if (off < 0) return;
+  if (lvl == 0) stripRowsIn = 0;
   unsigned char* p = levels[lvl].pixels + off;
   p[0] = r;
   p[1] = g;
@@ -229,6 +232,7 @@ void G_ABaseTexture::setPixel(int x, int y, unsigned int value, ByteOrder order,
     v = swap32(v);
   else if (order != BYTE_ORDER_MEMORY)
     return;
+  if (lvl == 0) stripRowsIn = 0;
   std::memcpy(levels[lvl].pixels + off, &v, bytesPerPixel);
 }
 
@@ -236,6 +240,7 @@ void G_ABaseTexture::setPixel(int x, int y, char const* bytes, int lvl) {
   if (!bytes || !validLevel(lvl) || bytesPerPixel < 1 || bytesPerPixel > 4) return;
   long long off = pixelOffset(levels[lvl], x, y, bytesPerPixel);
   if (off < 0) return;
+  if (lvl == 0) stripRowsIn = 0;
   std::memcpy(levels[lvl].pixels + off, bytes, bytesPerPixel);
 }
 
@@ -375,6 +380,11 @@ void G_ABaseTexture::deleteTexture() {
     deleteTextureId(textureId);
     textureId = 0;
   }
+  if (stripTextureId != 0) {
+    deleteTextureId(stripTextureId);
+    stripTextureId = 0;
+  }
+  stripRowsIn = 0;
 }
 
 void G_ABaseTexture::resetImageData(unsigned int fill) {
@@ -383,6 +393,7 @@ void G_ABaseTexture::resetImageData(unsigned int fill) {
 
 void G_ABaseTexture::resetImageData(unsigned int fill, int lvl) {
   if (!validLevel(lvl) || !levels[lvl].pixels) return;
+  if (lvl == 0) stripRowsIn = 0;
   std::memset(levels[lvl].pixels, fill & 0xFF, levels[lvl].byteSize);
 }
 

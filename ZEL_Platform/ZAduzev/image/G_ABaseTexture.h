@@ -1,6 +1,7 @@
 // Decoded image: pixel levels, GL format and texture id, plus the upload
 // entry points and the process-wide texture registry.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -91,6 +92,8 @@ class G_ABaseTexture {
   unsigned int getOriginalWidth(int lvl) const;
   unsigned int getOriginalHeight(int lvl) const;
   bool hasPixels(int lvl = 0) const;
+  // A GL texture is held, whole or begun in strips.
+  bool holdsTexture() const { return textureId != 0 || stripTextureId != 0; }
   // Takes a malloc'd block as the level's pixels (decoders fill levels so).
   void adoptLevel(int lvl, unsigned char* pixels, unsigned int byteSize, unsigned int width,
                   unsigned int height, unsigned int originalWidth, unsigned int originalHeight);
@@ -103,6 +106,11 @@ class G_ABaseTexture {
   unsigned int bytesPerPixel = 0;
   unsigned int imageKind = 0;
   unsigned int textureId = 0;
+  // A level-0 upload in row strips (see zelUploadTextureRows): the texture
+  // being filled and its rows in; textureId stays 0 until the last row is in.
+  // New level-0 pixels start the strips again.
+  unsigned int stripTextureId = 0;
+  unsigned int stripRowsIn = 0;
   G_TEX_GEN_TYPE pixelType = ZEL_GL_RGB;
   G_TEX_GEN_TYPE pixelFormat = ZEL_GL_RGB;
   G_TEX_GEN_TYPE filter = ZEL_GL_LINEAR;
@@ -142,4 +150,13 @@ ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* path);
 // Decode a memory buffer; the buffer is never modified.
 ZAduzev::G_ABaseTexture* zelDecodeTexture(char const* data, unsigned int length, ZAduzev::eImageType type);
 // Normalise to powers of two and upload through the GL driver; null ignored.
+// A texture begun in strips is finished.
 void zelGenerateTexture(ZAduzev::G_ABaseTexture* image);
+// The next strip of whole rows of level 0, at most maxBytes of pixels (at
+// least one row), so that a big picture goes up over several frames; the
+// texture is the image's (textureId) once its last row is in. The rows sent
+// are [*first, *first + *count) of the normalised level. Pictures that do
+// not go in strips (mipmapped ones) go whole; nothing is sent without pixels.
+// True once the texture is whole.
+bool zelUploadTextureRows(ZAduzev::G_ABaseTexture* image, size_t maxBytes, unsigned int* first = nullptr,
+                          unsigned int* count = nullptr);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -116,4 +119,26 @@ void zelGenerateTexture(ZAduzev::G_ABaseTexture* image) {
   image->normalize(INTERPOLATION_BILINEAR, -1, -1);
   unsigned int id = G_OGLDriver::generateTexture(image);
   if (id != 0) image->textureId = id;
+}
+
+bool zelUploadTextureRows(ZAduzev::G_ABaseTexture* image, size_t maxBytes, unsigned int* first,
+                          unsigned int* count) {
+  unsigned int sentFirst = 0, sentCount = 0;
+  if (image && image->textureId == 0 && image->hasPixels(0)) {
+    // Normalised before the first strip: a strip's rows are the texture's.
+    if (image->stripRowsIn == 0) image->normalize(INTERPOLATION_BILINEAR, -1, -1);
+    const G_TextureLevel& l = image->levels[0];
+    const size_t rowBytes = size_t(l.width) * (image->bytesPerPixel ? image->bytesPerPixel : 1);
+    const size_t rows = rowBytes ? maxBytes / rowBytes : 1;
+    const unsigned int maxRows =
+        static_cast<unsigned int>(std::min<size_t>(std::max<size_t>(rows, 1), UINT_MAX));
+    if (!G_OGLDriver::uploadRows(image, maxRows, sentFirst, sentCount)) {
+      zelGenerateTexture(image);
+      sentFirst = 0;
+      sentCount = image->levels[0].height;
+    }
+  }
+  if (first) *first = sentFirst;
+  if (count) *count = sentCount;
+  return image && image->textureId != 0;
 }

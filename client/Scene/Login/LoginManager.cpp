@@ -547,6 +547,9 @@ void LoginManager::loginOut(bool alsoPlatform) {
   info.setLogined(false);
   if (alsoPlatform) info.saveTicketsInfo();
   TicketsProtocol::getInstance()->removeAllListeners();
+  // No reply ends a wait of the session that ends: it would stay up over
+  // the login screens.
+  WaitingAnimation::notifyDispose();
   GameConfig::shareInstance()->onLogout();
   GuideCenter::shareInstance()->onLogout();
   StoryCenter::shareInstance()->onLogout();

@@ -1,5 +1,6 @@
 #include "client/Scene/MainScene/MainScreenPreload.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -36,16 +37,17 @@ const SceneOf kScenes[] = {
 };
 const size_t kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 
-// A frame's share of uploads: files until this much time went by in the
-// step, or until the next would pass this many bytes (a 1024 x 1024 RGBA
-// image takes a few ms); always at least one.
+// A frame's share of uploads: strips of rows until this much time went by
+// in the step or this many bytes went up; always at least one strip. A
+// 1024 x 1024 RGBA picture whole takes a few ms, more than a step's share:
+// it goes up in strips over several frames.
 constexpr double kPreloadUploadMs = 2.0;
 constexpr size_t kPreloadUploadBytes = size_t(4) << 20;
+constexpr size_t kPreloadStripBytes = size_t(256) << 10;
 
 size_t preloadUploadBytes(CResFile* f) {
   ProxyTexture* t = f->getProxyTexture();
-  if (!t || t->getTextureID() != 0) return 0;
-  return size_t(t->getWidth()) * size_t(t->getHeight()) * 4;
+  return t ? t->bytesToUpload() : 0;
 }
 
 }  // namespace
@@ -115,7 +117,6 @@ void MainScreenPreload::takeDecoded() {
 void MainScreenPreload::uploadSome() {
   const auto t0 = std::chrono::steady_clock::now();
   size_t bytes = 0;
-  bool uploaded = false;
   for (;;) {
     if (m_files.empty()) {
       if (m_uploading) {
@@ -131,14 +132,23 @@ void MainScreenPreload::uploadSome() {
       continue;
     }
     CResFile* f = m_files.back();
-    const size_t cost = preloadUploadBytes(f);
+    const size_t left = preloadUploadBytes(f);
+    if (left == 0) {
+      f->CreatImage();
+      m_files.pop_back();
+      continue;
+    }
+    const size_t share = std::min(kPreloadStripBytes, left);
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (uploaded && cost > 0 && (bytes + cost > kPreloadUploadBytes || spent > kPreloadUploadMs)) return;
-    f->CreatImage();
+    if (bytes > 0 && (bytes + share > kPreloadUploadBytes || spent > kPreloadUploadMs)) return;
+    const bool in = f->CreatImageRows(share);
+    const size_t stillLeft = preloadUploadBytes(f);
+    bytes += left - std::min(left, stillLeft);
+    // The next strip of the same file, unless it is in or made no headway
+    // (no texture could be made): then its first use uploads it.
+    if (!in && stillLeft < left) continue;
     m_files.pop_back();
-    bytes += cost;
-    uploaded = uploaded || cost > 0;
   }
 }
 

@@ -2,9 +2,11 @@
 // waits for the player's start and the game login for its answer, the main
 // screen's scenes are readied in the packages the main screen will load:
 // a worker thread decodes one scene's images while the frames upload those
-// of the scene before, a few a frame, so that no frame of the zone screen
-// carries a whole scene. The frame that builds the main screen finds them
-// there. Held until dropped; by then the main screen holds its own.
+// of the scene before, a share a frame in strips of rows, so that no frame
+// of the zone screen carries a whole scene nor a whole large picture. The
+// frame that builds the main screen finds them there (a picture still going
+// up is finished at its first draw). Held until dropped; by then the main
+// screen holds its own.
 #pragma once
 #include <atomic>
 #include <cstddef>

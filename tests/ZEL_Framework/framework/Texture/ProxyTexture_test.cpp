@@ -155,6 +155,65 @@ TEST_F(ProxyTextures, OnlyAWhollyClearPictureIsClearOnceUploaded) {
   EXPECT_FALSE(p->isClear());
 }
 
+// Sent in strips of two rows, a picture is clear only when every strip is:
+// an opaque texel in any strip shows. Its id shows once the last row is in.
+TEST_F(ProxyTextures, APictureSentInStripsIsClearOnlyWhenEveryStripIs) {
+  ZEL_START_GL(16, 16);
+  const struct {
+    const char* name;
+    int opaqueRow;  // -1: none
+    bool clear;
+  } cases[] = {{"wholly clear", -1, true},
+               {"a texel in the first strip", 0, false},
+               {"a texel in the last strip", 7, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> raw(8 * 8 * 4, 0);
+    if (c.opaqueRow >= 0) raw[(c.opaqueRow * 8 + 3) * 4 + 3] = 1;
+    const std::string path = dir.file(std::string("strips") + std::to_string(c.opaqueRow) + ".png");
+    ASSERT_TRUE(zeltest::encodeRaw(raw, 8, 8, "rgba", path));
+    ProxyTexture* p = hold(ProxyTexture::decodeProxyTexture(path.c_str()));
+    size_t left = p->bytesToUpload();
+    EXPECT_EQ(8u * 8 * 4, left);
+    int strips = 0;
+    while (!p->generateTextureRows(2 * 8 * 4)) {
+      ++strips;
+      EXPECT_EQ(0u, p->getTextureID());
+      EXPECT_TRUE(p->holdsTexture());
+      EXPECT_EQ(left - 2 * 8 * 4, p->bytesToUpload());
+      left = p->bytesToUpload();
+      ASSERT_LT(strips, 8);
+    }
+    EXPECT_EQ(3, strips);
+    EXPECT_NE(0u, p->getTextureID());
+    EXPECT_EQ(0u, p->bytesToUpload());
+    EXPECT_EQ(c.clear, p->isClear());
+  }
+}
+
+// A use before the last strip finishes the texture begun in strips: one
+// texture counted, no second made beside it.
+TEST_F(ProxyTextures, AUseBeforeTheLastStripFinishesTheTexture) {
+  ZEL_START_GL(16, 16);
+  std::vector<uint8_t> raw(8 * 8 * 4, 0);
+  raw[(7 * 8 + 5) * 4 + 3] = 255;  // shows in the last row only
+  const std::string path = dir.file("early.png");
+  ASSERT_TRUE(zeltest::encodeRaw(raw, 8, 8, "rgba", path));
+  ProxyTexture* p = hold(ProxyTexture::decodeProxyTexture(path.c_str()));
+  const int64_t live0 = live();
+  EXPECT_FALSE(p->generateTextureRows(8 * 4));
+  EXPECT_EQ(0u, p->getTextureID());
+  p->generateTexture();
+  EXPECT_NE(0u, p->getTextureID());
+  EXPECT_EQ(0u, p->bytesToUpload());
+  EXPECT_FALSE(p->isClear());
+  EXPECT_EQ(8 * 8 * 4, live() - live0);
+  EXPECT_TRUE(p->generateTextureRows(8 * 4));  // nothing left
+  p->deleteTexture();
+  EXPECT_FALSE(p->holdsTexture());
+  EXPECT_EQ(0, live() - live0);
+}
+
 // Three cached 8 MiB textures.
 class TextureBudget : public ProxyTextures {
  protected:

@@ -1,4 +1,5 @@
-// Upload of decoded images on real GL ES and the image-memory counters.
+// Upload of decoded images on real GL ES, whole and in strips of rows, and
+// the image-memory counters.
 #include <gtest/gtest.h>
 
 #include <EGL/egl.h>
@@ -126,6 +127,139 @@ TEST_F(TextureUpload, GenerateAfterReleaseDecodesTheFileAgain) {
   std::remove(path.c_str());
   EXPECT_EQ(0u, img->generateTexture());
   EXPECT_EQ(0u, img->textureId);
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 16 RGBA picture whose texels all differ: red counts the row, green
+// the column, blue is the seed.
+std::vector<uint8_t> stripPicture(uint8_t seed) {
+  std::vector<uint8_t> px(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[(y * 16 + x) * 4];
+      p[0] = uint8_t(y * 16 + 8);
+      p[1] = uint8_t(x * 16 + 8);
+      p[2] = seed;
+      p[3] = 255;
+    }
+  return px;
+}
+
+void fillStripImage(G_Png& img, const std::vector<uint8_t>& px) {
+  img.initImage(reinterpret_cast<const char*>(px.data()), unsigned(px.size()), 16, 16, 4, 0);
+  img.levelCount = 1;
+  img.pixelFormat = ZEL_GL_RGBA;
+  img.pixelType = ZEL_GL_UNSIGNED_BYTE;
+  img.filter = ZEL_GL_NEAREST;
+}
+
+struct StripCase {
+  const char* name;
+  size_t stripBytes;  // a call's share
+  int stripsThenUse;  // strips sent before a draw asks for it whole; -1: every strip
+  unsigned rowsFirstCall;
+};
+
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class TextureStrips : public zeltest::GLTest, public ::testing::WithParamInterface<StripCase> {};
+
+// Sent in strips, or finished at once by a use before its last strip, the
+// texture holds every texel of the picture: drawn 4 x 4 pixels a texel, each
+// texel's own colour shows.
+TEST_P(TextureStrips, TheTextureHoldsEveryRowOfThePicture) {
+  ZEL_START_GL(64, 64);
+  const StripCase& c = GetParam();
+  G_Png img;
+  const std::vector<uint8_t> px = stripPicture(77);
+  fillStripImage(img, px);
+  const uint64_t created0 = getImageCreateMemoryCount();
+  unsigned next = 0, calls = 0, stripId = 0;
+  bool whole = false;
+  while (!whole && (c.stripsThenUse < 0 || int(calls) < c.stripsThenUse)) {
+    unsigned first = 99, count = 0;
+    whole = zelUploadTextureRows(&img, c.stripBytes, &first, &count);
+    if (calls == 0) {
+      EXPECT_EQ(c.rowsFirstCall, count);
+      stripId = whole ? img.textureId : img.stripTextureId;
+    }
+    EXPECT_EQ(next, first) << "strips follow each other";
+    ASSERT_GT(count, 0u);
+    next += count;
+    ++calls;
+    // Not drawable before its last row is in.
+    EXPECT_EQ(whole ? 0u : stripId, img.stripTextureId);
+    EXPECT_EQ(whole, img.textureId != 0);
+  }
+  ASSERT_NE(0u, stripId);
+  if (!whole) {
+    EXPECT_LT(next, 16u);
+    zelGenerateTexture(&img);  // the first use
+  } else {
+    EXPECT_EQ(16u, next);
+  }
+  EXPECT_EQ(stripId, img.textureId) << "the texture begun in strips, not another";
+  EXPECT_EQ(0u, img.stripTextureId);
+  EXPECT_EQ(16u * 16 * 4, getImageCreateMemoryCount() - created0) << "one texture made";
+  EXPECT_EQ(img.textureId, img.generateTexture());  // whole: nothing more to do
+  zelGlLoadIdentity();
+  drawBitmap(img.textureId, 16, 16, 0, 0, 64, 64, 0, 0, 16, 0, 0, 16, 16, 16);
+  const std::vector<uint8_t> shown = readPixels();
+  int wrong = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const zeltest::Pixel p = atIn(shown, x * 4 + 2, y * 4 + 2);
+      const uint8_t* want = &px[(y * 16 + x) * 4];
+      if (std::abs(p.r - want[0]) > 2 || std::abs(p.g - want[1]) > 2 || std::abs(p.b - want[2]) > 2) {
+        if (++wrong <= 3)
+          ADD_FAILURE() << "texel " << x << "," << y << " shows " << int(p.r) << " " << int(p.g);
+      }
+    }
+  EXPECT_EQ(0, wrong);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, TextureStrips,
+                         ::testing::Values(StripCase{"FourRowsAStrip", 16 * 4 * 4, -1, 4},
+                                           StripCase{"StripsThatDoNotDivideTheRows", 16 * 4 * 3, -1, 3},
+                                           StripCase{"LessThanARowSendsARow", 10, -1, 1},
+                                           StripCase{"AllAtOnce", 1 << 20, -1, 16},
+                                           StripCase{"UsedAfterOneStrip", 16 * 4 * 5, 1, 5},
+                                           StripCase{"UsedBeforeItsLastRow", 16 * 4, 15, 1}),
+                         [](const ::testing::TestParamInfo<StripCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// New pixels in the middle of the strips start them again: no row of the
+// old picture stays in the texture.
+TEST_F(TextureUpload, NewPixelsStartTheStripsAgain) {
+  ZEL_START_GL(64, 64);
+  G_Png img;
+  fillStripImage(img, stripPicture(10));
+  unsigned first = 0, count = 0;
+  ASSERT_FALSE(zelUploadTextureRows(&img, 16 * 4 * 8, &first, &count));
+  ASSERT_EQ(8u, count);
+  const std::vector<uint8_t> fresh = stripPicture(200);
+  fillStripImage(img, fresh);
+  ASSERT_FALSE(zelUploadTextureRows(&img, 16 * 4 * 8, &first, &count));
+  EXPECT_EQ(0u, first);
+  ASSERT_TRUE(zelUploadTextureRows(&img, 16 * 4 * 8, &first, &count));
+  EXPECT_EQ(8u, first);
+  zelGlLoadIdentity();
+  drawBitmap(img.textureId, 16, 16, 0, 0, 64, 64, 0, 0, 16, 0, 0, 16, 16, 16);
+  const std::vector<uint8_t> shown = readPixels();
+  for (int y : {0, 7, 8, 15}) EXPECT_NEAR(200, atIn(shown, 2, y * 4 + 2).b, 2) << "row " << y;
+  // Released pixels: the strip texture is dropped with the image's texture.
+  const uint64_t deleted0 = getImageDeleteMemoryCount();
+  G_Png half;
+  fillStripImage(half, fresh);
+  ASSERT_FALSE(zelUploadTextureRows(&half, 16 * 4 * 8));
+  ASSERT_TRUE(half.holdsTexture());
+  half.deleteTexture();
+  EXPECT_FALSE(half.holdsTexture());
+  EXPECT_EQ(16u * 16 * 4, getImageDeleteMemoryCount() - deleted0);
 }
 
 }  // namespace

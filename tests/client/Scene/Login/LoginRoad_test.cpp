@@ -151,6 +151,18 @@ TEST_F(LoginRoadTest, LogoutWithThePlatformEndsOnTheStartScreenWithoutKeys) {
   EXPECT_TRUE(TicketsProtocol::tickets.sessionKey.empty());
 }
 
+// A request of the main screen still waits at the logout: its wait does not
+// stay up over the zone screen (no reply will take it down).
+TEST_F(LoginRoadTest, ALogoutTakesDownAWaitForAReply) {
+  loginToMainScreen();
+  WaitingAnimation::notifyShow();
+  ASSERT_TRUE(WaitingAnimation::hasWaitingAnimation());
+  manager()->loginOut(false);
+  ASSERT_TRUE(runUntil([&] { return zoneShown(); }));
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(0, game->getPopComponentsCount());
+}
+
 // The zone screen readies the main screen's pictures before the start (the
 // main package held, the city's images decoded), and lets them go once the
 // main screen holds its own: after a logout to the start screen nothing
@@ -197,11 +209,12 @@ TEST_F(LoginRoadTest, TheZoneScreenUploadsTheMainScreensPicturesAFewAFrame) {
     for (int i = 0; i < p->GetSize(ATYPE_FILE); ++i)
       if (CResFile* f = dynamic_cast<CResFile*>(p->GetObject(i, ATYPE_FILE))) files.push_back(f);
   }
+  // Whole pictures and the strips of rows sent of those going up in strips.
   auto uploadedBytes = [&] {
     size_t bytes = 0;
     for (CResFile* f : files)
       if (ProxyTexture* t = f->getProxyTexture())
-        if (t->getTextureID() != 0) bytes += size_t(t->getWidth()) * size_t(t->getHeight()) * 4;
+        bytes += size_t(t->getWidth()) * size_t(t->getHeight()) * 4 - t->bytesToUpload();
     return bytes;
   };
   size_t before = uploadedBytes(), most = 0;
