@@ -45,6 +45,10 @@ struct Pushed {
   // Interned (typeName): the same text is the same address, which the
   // class cache of the clearing keys by.
   const char* type;
+  // The registry reference of the box table the push found the class's in
+  // (LUA_NOREF when the push was tolua's own): the clearing reads it
+  // without looking the class up again.
+  int boxesRef = LUA_NOREF;
 };
 
 std::mutex g_mutex;
@@ -199,7 +203,8 @@ class BoxClasses {
     size_t mask = slots_.size() - 1;
     for (size_t i = slotOf(type) & mask;; i = (i + 1) & mask) {
       BoxClass& slot = slots_[i];
-      if (slot.type == type) return std::strcmp(slot.name, type) == 0 ? &slot : nullptr;
+      // The interned text itself (what the clearing passes) needs no compare.
+      if (slot.type == type) return slot.name == type || std::strcmp(slot.name, type) == 0 ? &slot : nullptr;
       if (!slot.type) break;
     }
     return add(L, type);
@@ -268,6 +273,18 @@ BoxClass* BoxClasses::add(lua_State* L, const char* type) {
 }
 
 std::unordered_map<const lua_State*, std::unique_ptr<BoxClasses>> g_boxClasses;
+
+// notePushedAs with the class the push found (null for tolua's own push).
+// A cached class's box table goes with the note.
+void notePushedOf(lua_State* L, const zelframe::ZelObject* object, void* key, const BoxClass* c,
+                  const char* type) {
+  if (!c || !c->cached) {
+    zelscript::notePushedAs(L, object, key, c ? c->name : nullptr, type);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (Pushed* entry = g_pushed.noteOnce(object, L)) *entry = Pushed{L, key, c->name, c->boxesRef};
+}
 
 // The last state pushed on by this thread, valid while no state opened or
 // closed since (the era).
@@ -362,10 +379,14 @@ void pushUbox(lua_State* L, const char* type) {
 // Clears the userdata of `key`: its pointer becomes null (later uses raise
 // "invalid 'self'"), its box entry and its collector entry go. -3 when no
 // userdata is found, -1 for one holding no address, 0 when cleared.
-int clearBox(lua_State* L, void* key, const char* type, int refId) {
+// `boxesRef`: the class's box table when known (as noted at the push).
+int clearBox(lua_State* L, void* key, const char* type, int refId, int boxesRef = LUA_NOREF) {
   int top = lua_gettop(L);
   int rc = -3;
-  pushUbox(L, type);
+  if (boxesRef != LUA_NOREF)
+    lua_rawgeti(L, LUA_REGISTRYINDEX, boxesRef);
+  else
+    pushUbox(L, type);
   if (lua_istable(L, -1)) {
     lua_pushlightuserdata(L, key);
     lua_rawget(L, -2);
@@ -424,7 +445,7 @@ void onObjectDestroyed(zelframe::ZelObject* object) {
       toluaref_remove_zcobject_by_refid(p.L, ref);
       object->setScriptRef(0);
     }
-    clearBox(p.L, p.key, p.type, ref);
+    clearBox(p.L, p.key, p.type, ref, p.boxesRef);
   };
   for (size_t i = 0; i < count; ++i) clear(found[i]);
   for (const Pushed& p : more) clear(p);
@@ -555,7 +576,7 @@ namespace zelscript {
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
   BoxClasses* classes = classesOf(L);
   BoxClass* c = classes ? classes->find(L, type) : nullptr;
-  notePushedAs(L, object, key, c ? c->name : nullptr, type);
+  notePushedOf(L, object, key, c, type);
 }
 
 void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, const char* interned,
@@ -566,11 +587,14 @@ void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, co
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
+  return scriptMayFreeAs(object, dynamic_cast<zelframe::Component*>(object));
+}
+
+bool scriptMayFreeAs(zelframe::ZelObject* object, zelframe::Component* component) {
   if (object->isManaged() && object->retainCount() > 0) return false;
   if (object->isRecycled()) return false;
   zelframe::SystemManager* system = zelframe::SystemManager::getSystemInstance();
   if (system && system->isQueuedForDeletion(object)) return false;
-  auto* component = dynamic_cast<zelframe::Component*>(object);
   if (component && zelframe::Component::holdCount(component) > 0) {
     component->releaseToHolders();
     return false;
@@ -715,9 +739,16 @@ int collectBox(lua_State* L) {
   }
   lua_pushvalue(L, 1);
   lua_call(L, 1, 0);
+  // The collector usually took the entry out itself; a nil set for an
+  // absent key would make one (a dead node until the table is rebuilt).
+  lua_settop(L, 1);
   lua_pushlightuserdata(L, address);
-  lua_pushnil(L);
-  lua_rawset(L, lua_upvalueindex(1));
+  lua_rawget(L, lua_upvalueindex(1));
+  if (!lua_isnil(L, -1)) {
+    lua_pushlightuserdata(L, address);
+    lua_pushnil(L);
+    lua_rawset(L, lua_upvalueindex(1));
+  }
   return 0;
 }
 
@@ -945,7 +976,7 @@ void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, c
   BoxClasses* classes = nullptr;
   BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
   pushBoxOf(L, address, type, classes, c);
-  if (object) zelscript::notePushedAs(L, object, address, c ? c->name : nullptr, type);
+  if (object) notePushedOf(L, object, address, c, type);
 }
 
 int collect(lua_State* L, int index) {

@@ -179,6 +179,17 @@ TEST_F(LuaBindingsTest, TheFastIndexFindsWhatToluasOwnFinds) {
   lua.run("second = v[1] note = window.note");
   EXPECT_EQ(9, lua.number("second"));
   EXPECT_EQ("peer", lua.string("note"));
+  // An entry set by rawset on the box's own class, after its base's key of
+  // that name was read, is found first; rawset answers as the runtime's.
+  lua.run(
+      "local read = window:getObjectID()\n"
+      "shadow = function() return 'shadowed' end\n"
+      "same_table = tostring(rawset(Window, 'getObjectID', shadow) == Window)\n"
+      "shadowed = tostring(window:getObjectID() == 'shadowed' and same(window, 'getObjectID'))\n"
+      "refused = select(2, pcall(rawset, 1, 2, 3))");
+  EXPECT_EQ("true", lua.string("same_table"));
+  EXPECT_EQ("true", lua.string("shadowed"));
+  EXPECT_NE(std::string::npos, lua.string("refused").find("table expected, got number"));
 }
 
 }  // namespace
