@@ -83,8 +83,9 @@ class PushedObjects {
     free->object = owner;
     free->pushed = entry;
   }
-  // The entry to fill for `object` on `L`, null when it is noted there.
-  Pushed* noteOnce(const void* object, const lua_State* L) {
+  // The entry to fill for `object` on `L`, null when it is noted there
+  // (then `*noted` is that entry, when asked for).
+  Pushed* noteOnce(const void* object, const lua_State* L, const Pushed** noted = nullptr) {
     if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
     Slot* free = nullptr;
     for (size_t i = start(object);; i = (i + 1) & mask()) {
@@ -93,7 +94,10 @@ class PushedObjects {
         if (!free) free = &slot;
         break;
       }
-      if (slot.object == object && slot.pushed.L == L) return nullptr;
+      if (slot.object == object && slot.pushed.L == L) {
+        if (noted) *noted = &slot.pushed;
+        return nullptr;
+      }
       if (!slot.pushed.L && !free) free = &slot;
     }
     if (free->object) --marks_;
@@ -275,15 +279,22 @@ BoxClass* BoxClasses::add(lua_State* L, const char* type) {
 std::unordered_map<const lua_State*, std::unique_ptr<BoxClasses>> g_boxClasses;
 
 // notePushedAs with the class the push found (null for tolua's own push).
-// A cached class's box table goes with the note.
-void notePushedOf(lua_State* L, const zelframe::ZelObject* object, void* key, const BoxClass* c,
+// A cached class's box table goes with the note. True when the object's
+// note is of `key` in that table (the box there is the one its death
+// clears).
+bool notePushedOf(lua_State* L, const zelframe::ZelObject* object, void* key, const BoxClass* c,
                   const char* type) {
   if (!c || !c->cached) {
     zelscript::notePushedAs(L, object, key, c ? c->name : nullptr, type);
-    return;
+    return false;
   }
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (Pushed* entry = g_pushed.noteOnce(object, L)) *entry = Pushed{L, key, c->name, c->boxesRef};
+  const Pushed* noted = nullptr;
+  if (Pushed* entry = g_pushed.noteOnce(object, L, &noted)) {
+    *entry = Pushed{L, key, c->name, c->boxesRef};
+    return true;
+  }
+  return noted && noted->key == key && noted->boxesRef == c->boxesRef;
 }
 
 // The last state pushed on by this thread, valid while no state opened or
@@ -936,23 +947,36 @@ int toPosition(double number) {
 
 namespace {
 
+// A box an engine object's push made holds a byte after the address: the
+// mark when the object's note is of this very box (its death clears it).
+// Found again holding the address, such a box needs no new note.
+const size_t kNotedBoxSize = sizeof(void*) + 1;
+const unsigned char kNotedMark = 0x5a;
+
 // pushBox with the class already looked up (null: tolua's own push).
-void pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classes, BoxClass* c) {
+// Returns the box's memory when the cache served (`*made`: made now, of
+// `size` bytes).
+void* pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classes, BoxClass* c,
+                size_t size = sizeof(void*), bool* made = nullptr) {
   if (!c) {
     tolua_pushusertype(L, address, type);
-    return;
+    return nullptr;
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, c->boxesRef);
   lua_pushlightuserdata(L, address);
   lua_rawget(L, -2);
-  if (lua_touserdata(L, -1)) {
+  void* box = lua_touserdata(L, -1);
+  if (box) {
     if (!keepsClass(L, *classes, *c, type)) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, c->metatableRef);
       lua_setmetatable(L, -2);
     }
   } else {
     lua_pop(L, 1);
-    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = address;
+    box = lua_newuserdata(L, size);
+    std::memset(box, 0, size);
+    *static_cast<void**>(box) = address;
+    if (made) *made = true;
     lua_pushlightuserdata(L, address);
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
@@ -962,6 +986,7 @@ void pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classe
     lua_setfenv(L, -2);
   }
   lua_replace(L, -2);
+  return box;
 }
 
 }  // namespace
@@ -975,8 +1000,15 @@ void pushBox(lua_State* L, void* address, const char* type) {
 void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, const char* type) {
   BoxClasses* classes = nullptr;
   BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
-  pushBoxOf(L, address, type, classes, c);
-  if (object) notePushedOf(L, object, address, c, type);
+  bool made = false;
+  void* box = pushBoxOf(L, address, type, classes, c, kNotedBoxSize, &made);
+  if (!object) return;
+  auto* mark = static_cast<unsigned char*>(box) + sizeof(void*);
+  if (box && !made && lua_objlen(L, -1) == kNotedBoxSize && *mark == kNotedMark &&
+      *static_cast<void**>(box) == address)
+    return;
+  const bool noted = notePushedOf(L, object, address, c, type);
+  if (made) *mark = noted ? kNotedMark : 0;
 }
 
 int collect(lua_State* L, int index) {

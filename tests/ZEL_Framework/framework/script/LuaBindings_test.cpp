@@ -1,10 +1,15 @@
 // The conventions of the generated binding module, on real generated code.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/Window.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "lua.h"
 #include "support/script/LuaEngineFixture.h"
+#include "tolua++.h"
 
 using zeltest::LuaEngineFixture;
 
@@ -190,6 +195,50 @@ TEST_F(LuaBindingsTest, TheFastIndexFindsWhatToluasOwnFinds) {
   EXPECT_EQ("true", lua.string("same_table"));
   EXPECT_EQ("true", lua.string("shadowed"));
   EXPECT_NE(std::string::npos, lua.string("refused").find("table expected, got number"));
+}
+
+// A box that tolua's own push made for an engine object (as a module that
+// pushes it directly does) is cleared by the object's death once a binding
+// has handed the object out again through it.
+TEST_F(LuaBindingsTest, ABoxOfToluasOwnPushIsClearedOnceABindingHandsItsObjectOut) {
+  struct Case {
+    const char* what;
+    const char* handOut;  // a binding that returns the object `x` names
+    const char* use;      // a member call on `x`
+  };
+  zelframe::Window parent;
+  zelframe::ZelNode node;
+  lua.setGlobal("parent", &parent, "Window");
+  lua.setGlobal("node", &node, "ZelNode");
+  const Case cases[] = {
+      {"a child read back from its parent", "parent:getComponent(0)", "x:getX()"},
+      {"an action run by a node", "node:runAction(x)", "x:getTag()"},
+  };
+  for (const Case& c : cases) {
+    std::function<void()> drop;
+    if (c.handOut[0] == 'p') {
+      auto* child = new zelframe::Window();
+      parent.append(child);
+      tolua_pushusertype(lua.L(), child, "Window");
+      drop = [&parent, child] {
+        parent.removeAll();
+        delete child;
+      };
+    } else {
+      zelframe::ZCAction* action = zelframe::ZCMoveBy::create(1, zelframe::opoint(1, 2));
+      tolua_pushusertype(lua.L(), action, "ZCMoveBy");
+      drop = [&node, action] {
+        node.remvoveAllActions();
+        delete action;
+      };
+    }
+    lua_setglobal(lua.L(), "x");
+    lua.run(std::string("same = tostring(rawequal(") + c.handOut + ", x))");
+    EXPECT_EQ("true", lua.string("same")) << c.what;
+    drop();
+    EXPECT_NE(std::string::npos, errorOf(c.use).find("invalid 'self'")) << c.what;
+    lua.run("x = nil");
+  }
 }
 
 }  // namespace
