@@ -45,10 +45,6 @@ struct Pushed {
   // Interned (typeName): the same text is the same address, which the
   // class cache of the clearing keys by.
   const char* type;
-  // The registry reference of the box table the push found the class's in
-  // (LUA_NOREF when the push was tolua's own): the clearing reads it
-  // without looking the class up again.
-  int boxesRef = LUA_NOREF;
 };
 
 std::mutex g_mutex;
@@ -279,9 +275,8 @@ BoxClass* BoxClasses::add(lua_State* L, const char* type) {
 std::unordered_map<const lua_State*, std::unique_ptr<BoxClasses>> g_boxClasses;
 
 // notePushedAs with the class the push found (null for tolua's own push).
-// A cached class's box table goes with the note. True when the object's
-// note is of `key` in that table (the box there is the one its death
-// clears).
+// True when the object's note is of `key` pushed as that class (the box
+// there is the one its death clears).
 bool notePushedOf(lua_State* L, const zelframe::ZelObject* object, void* key, const BoxClass* c,
                   const char* type) {
   if (!c || !c->cached) {
@@ -291,10 +286,10 @@ bool notePushedOf(lua_State* L, const zelframe::ZelObject* object, void* key, co
   std::lock_guard<std::mutex> lock(g_mutex);
   const Pushed* noted = nullptr;
   if (Pushed* entry = g_pushed.noteOnce(object, L, &noted)) {
-    *entry = Pushed{L, key, c->name, c->boxesRef};
+    *entry = Pushed{L, key, c->name};
     return true;
   }
-  return noted && noted->key == key && noted->boxesRef == c->boxesRef;
+  return noted && noted->key == key && noted->type == c->name;
 }
 
 // The last state pushed on by this thread, valid while no state opened or
@@ -390,14 +385,10 @@ void pushUbox(lua_State* L, const char* type) {
 // Clears the userdata of `key`: its pointer becomes null (later uses raise
 // "invalid 'self'"), its box entry and its collector entry go. -3 when no
 // userdata is found, -1 for one holding no address, 0 when cleared.
-// `boxesRef`: the class's box table when known (as noted at the push).
-int clearBox(lua_State* L, void* key, const char* type, int refId, int boxesRef = LUA_NOREF) {
+int clearBox(lua_State* L, void* key, const char* type, int refId) {
   int top = lua_gettop(L);
   int rc = -3;
-  if (boxesRef != LUA_NOREF)
-    lua_rawgeti(L, LUA_REGISTRYINDEX, boxesRef);
-  else
-    pushUbox(L, type);
+  pushUbox(L, type);
   if (lua_istable(L, -1)) {
     lua_pushlightuserdata(L, key);
     lua_rawget(L, -2);
@@ -456,7 +447,7 @@ void onObjectDestroyed(zelframe::ZelObject* object) {
       toluaref_remove_zcobject_by_refid(p.L, ref);
       object->setScriptRef(0);
     }
-    clearBox(p.L, p.key, p.type, ref, p.boxesRef);
+    clearBox(p.L, p.key, p.type, ref);
   };
   for (size_t i = 0; i < count; ++i) clear(found[i]);
   for (const Pushed& p : more) clear(p);
@@ -974,8 +965,8 @@ void* pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* class
   } else {
     lua_pop(L, 1);
     box = lua_newuserdata(L, size);
-    std::memset(box, 0, size);
     *static_cast<void**>(box) = address;
+    if (size > sizeof(void*)) static_cast<unsigned char*>(box)[sizeof(void*)] = 0;
     if (made) *made = true;
     lua_pushlightuserdata(L, address);
     lua_pushvalue(L, -2);
