@@ -53,77 +53,66 @@ std::atomic<unsigned long> g_stateEra{1};
 
 // The engine objects pushed, an entry per object and state, in one open
 // table (linear probing): a note or a death allocates nothing, and nearly
-// every object reaches one state. An entry taken out leaves a mark that
-// probes pass over (its state null) until the table is next rebuilt. The
-// tracked records pushed are kept the same way, an entry per record,
-// state, box address and type.
+// every object reaches one state. An entry taken out is closed up behind
+// (the entries after it that belong nearer move back), so the table holds
+// no marks and is rebuilt only to grow. The tracked records pushed are kept
+// the same way, an entry per record, state, box address and type.
 class PushedObjects {
  public:
   // Notes `entry` for `owner` unless it is noted already.
   void noteEntry(const void* owner, const Pushed& entry) {
-    if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
-    Slot* free = nullptr;
-    for (size_t i = start(owner);; i = (i + 1) & mask()) {
-      Slot& slot = slots_[i];
-      if (!slot.object) {
-        if (!free) free = &slot;
-        break;
-      }
+    if (2 * (live_ + 1) > slots_.size()) grow();
+    size_t i = start(owner);
+    for (; slots_[i].object; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
       if (slot.object == owner && slot.pushed.L == entry.L && slot.pushed.key == entry.key &&
           slot.pushed.type == entry.type)
         return;
-      if (!slot.pushed.L && !free) free = &slot;
     }
-    if (free->object) --marks_;
     ++live_;
-    free->object = owner;
-    free->pushed = entry;
+    slots_[i].object = owner;
+    slots_[i].pushed = entry;
   }
   // The entry to fill for `object` on `L`, null when it is noted there
   // (then `*noted` is that entry, when asked for).
   Pushed* noteOnce(const void* object, const lua_State* L, const Pushed** noted = nullptr) {
-    if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
-    Slot* free = nullptr;
-    for (size_t i = start(object);; i = (i + 1) & mask()) {
+    if (2 * (live_ + 1) > slots_.size()) grow();
+    size_t i = start(object);
+    for (; slots_[i].object; i = (i + 1) & mask()) {
       Slot& slot = slots_[i];
-      if (!slot.object) {
-        if (!free) free = &slot;
-        break;
-      }
       if (slot.object == object && slot.pushed.L == L) {
         if (noted) *noted = &slot.pushed;
         return nullptr;
       }
-      if (!slot.pushed.L && !free) free = &slot;
     }
-    if (free->object) --marks_;
     ++live_;
-    free->object = object;
-    return &free->pushed;
+    slots_[i].object = object;
+    slots_[i].pushed = Pushed{};
+    return &slots_[i].pushed;
   }
   // Calls `f` with each entry of `object` as it takes it out; false when
   // there is none.
   template <class F>
   bool take(const void* object, F&& f) {
     bool any = false;
-    for (size_t i = start(object);; i = (i + 1) & mask()) {
-      Slot& slot = slots_[i];
-      if (!slot.object) return any;
-      if (slot.object != object || !slot.pushed.L) continue;
-      f(slot.pushed);
-      slot.pushed.L = nullptr;
-      --live_;
-      ++marks_;
+    for (size_t i = start(object); slots_[i].object;) {
+      if (slots_[i].object != object) {
+        i = (i + 1) & mask();
+        continue;
+      }
+      f(slots_[i].pushed);
+      erase(i);
       any = true;
+      // The slot now holds the next entry of the run, if any: looked at again.
     }
+    return any;
   }
   void forget(const lua_State* L) {
-    for (Slot& slot : slots_) {
-      if (!slot.object || slot.pushed.L != L) continue;
-      slot.pushed.L = nullptr;
-      --live_;
-      ++marks_;
-    }
+    std::vector<Slot> old(slots_.size());
+    old.swap(slots_);
+    live_ = 0;
+    for (const Slot& slot : old)
+      if (slot.object && slot.pushed.L != L) place(slot);
   }
 
  private:
@@ -136,22 +125,36 @@ class PushedObjects {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
            mask();
   }
-  // Drops the marks, doubling the table when the entries fill a quarter.
-  void rebuild() {
-    std::vector<Slot> old(4 * (live_ + 1) > slots_.size() ? 2 * slots_.size() : slots_.size());
-    old.swap(slots_);
-    marks_ = 0;
-    for (const Slot& slot : old) {
-      if (!slot.object || !slot.pushed.L) continue;
-      size_t i = start(slot.object);
-      while (slots_[i].object) i = (i + 1) & mask();
-      slots_[i] = slot;
+  void place(const Slot& slot) {
+    size_t i = start(slot.object);
+    while (slots_[i].object) i = (i + 1) & mask();
+    slots_[i] = slot;
+    ++live_;
+  }
+  // Empties slot `hole`, moving back each later entry of its run whose
+  // probe starts at or before the hole (cyclically), so that every entry
+  // stays reachable from its start without a mark.
+  void erase(size_t hole) {
+    for (size_t next = (hole + 1) & mask(); slots_[next].object; next = (next + 1) & mask()) {
+      const size_t home = start(slots_[next].object);
+      const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+      if (stays) continue;
+      slots_[hole] = slots_[next];
+      hole = next;
     }
+    slots_[hole] = Slot{};
+    --live_;
+  }
+  void grow() {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    live_ = 0;
+    for (const Slot& slot : old)
+      if (slot.object) place(slot);
   }
 
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
   size_t live_ = 0;
-  size_t marks_ = 0;
 };
 
 PushedObjects g_pushed;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
@@ -238,6 +240,45 @@ TEST_F(LuaBindingsTest, ABoxOfToluasOwnPushIsClearedOnceABindingHandsItsObjectOu
     drop();
     EXPECT_NE(std::string::npos, errorOf(c.use).find("invalid 'self'")) << c.what;
     lua.run("x = nil");
+  }
+}
+
+// The notes of pushed objects are one table that their deaths take entries
+// out of: whatever the order of deaths, each later death still finds its
+// object's note and clears its box.
+TEST_F(LuaBindingsTest, EachDeathClearsItsBoxWhateverDiedBefore) {
+  const int count = 3000;
+  zelframe::Window root;
+  std::vector<zelframe::Window*> kids;
+  for (int i = 0; i < count; ++i) {
+    kids.push_back(new zelframe::Window());
+    root.append(kids.back());
+  }
+  lua.setGlobal("root", &root, "Window");
+  lua.run("kids = {} for i = 0, root:getComponentsCount() - 1 do kids[i] = root:getComponent(i) end");
+  lua_pushcfunction(lua.L(), [](lua_State* L) {
+    lua_pushboolean(L, lua_type(L, 1) == LUA_TUSERDATA && !*static_cast<void**>(lua_touserdata(L, 1)));
+    return 1;
+  });
+  lua_setglobal(lua.L(), "cleared");
+  root.removeAll();
+  // Deaths in three orders: every third from the end, then scattered, then the rest.
+  std::vector<int> order;
+  for (int i = count - 1; i >= 0; i -= 3) order.push_back(i);
+  for (int i = 0; i < count; ++i)
+    if (i % 3 != 2 && (i * 7919) % 5 == 0) order.push_back(i);
+  for (int i = 0; i < count; ++i)
+    if (i % 3 != 2 && (i * 7919) % 5 != 0) order.push_back(i);
+  ASSERT_EQ(static_cast<size_t>(count), order.size());
+  std::string dead(count, '0');
+  for (size_t n = 0; n < order.size(); ++n) {
+    delete kids[order[n]];
+    dead[order[n]] = '1';
+    if (n % 500 != 499 && n + 1 != order.size()) continue;
+    lua.run(
+        "seen = {} for i = 0, #kids do seen[#seen + 1] = cleared(kids[i]) and '1' or '0' end"
+        " seen = table.concat(seen)");
+    ASSERT_EQ(dead, lua.string("seen")) << "after " << n + 1 << " deaths";
   }
 }
 
