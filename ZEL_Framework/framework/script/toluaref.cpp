@@ -53,73 +53,66 @@ std::atomic<unsigned long> g_stateEra{1};
 
 // The engine objects pushed, an entry per object and state, in one open
 // table (linear probing): a note or a death allocates nothing, and nearly
-// every object reaches one state. An entry taken out leaves a mark that
-// probes pass over (its state null) until the table is next rebuilt. The
-// tracked records pushed are kept the same way, an entry per record,
-// state, box address and type.
+// every object reaches one state. An entry taken out is closed up behind
+// (the entries after it that belong nearer move back), so the table holds
+// no marks and is rebuilt only to grow. The tracked records pushed are kept
+// the same way, an entry per record, state, box address and type.
 class PushedObjects {
  public:
   // Notes `entry` for `owner` unless it is noted already.
   void noteEntry(const void* owner, const Pushed& entry) {
-    if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
-    Slot* free = nullptr;
-    for (size_t i = start(owner);; i = (i + 1) & mask()) {
-      Slot& slot = slots_[i];
-      if (!slot.object) {
-        if (!free) free = &slot;
-        break;
-      }
+    if (2 * (live_ + 1) > slots_.size()) grow();
+    size_t i = start(owner);
+    for (; slots_[i].object; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
       if (slot.object == owner && slot.pushed.L == entry.L && slot.pushed.key == entry.key &&
           slot.pushed.type == entry.type)
         return;
-      if (!slot.pushed.L && !free) free = &slot;
     }
-    if (free->object) --marks_;
     ++live_;
-    free->object = owner;
-    free->pushed = entry;
+    slots_[i].object = owner;
+    slots_[i].pushed = entry;
   }
-  // The entry to fill for `object` on `L`, null when it is noted there.
-  Pushed* noteOnce(const void* object, const lua_State* L) {
-    if (2 * (live_ + marks_ + 1) > slots_.size()) rebuild();
-    Slot* free = nullptr;
-    for (size_t i = start(object);; i = (i + 1) & mask()) {
+  // The entry to fill for `object` on `L`, null when it is noted there
+  // (then `*noted` is that entry, when asked for).
+  Pushed* noteOnce(const void* object, const lua_State* L, const Pushed** noted = nullptr) {
+    if (2 * (live_ + 1) > slots_.size()) grow();
+    size_t i = start(object);
+    for (; slots_[i].object; i = (i + 1) & mask()) {
       Slot& slot = slots_[i];
-      if (!slot.object) {
-        if (!free) free = &slot;
-        break;
+      if (slot.object == object && slot.pushed.L == L) {
+        if (noted) *noted = &slot.pushed;
+        return nullptr;
       }
-      if (slot.object == object && slot.pushed.L == L) return nullptr;
-      if (!slot.pushed.L && !free) free = &slot;
     }
-    if (free->object) --marks_;
     ++live_;
-    free->object = object;
-    return &free->pushed;
+    slots_[i].object = object;
+    slots_[i].pushed = Pushed{};
+    return &slots_[i].pushed;
   }
   // Calls `f` with each entry of `object` as it takes it out; false when
   // there is none.
   template <class F>
   bool take(const void* object, F&& f) {
     bool any = false;
-    for (size_t i = start(object);; i = (i + 1) & mask()) {
-      Slot& slot = slots_[i];
-      if (!slot.object) return any;
-      if (slot.object != object || !slot.pushed.L) continue;
-      f(slot.pushed);
-      slot.pushed.L = nullptr;
-      --live_;
-      ++marks_;
+    for (size_t i = start(object); slots_[i].object;) {
+      if (slots_[i].object != object) {
+        i = (i + 1) & mask();
+        continue;
+      }
+      f(slots_[i].pushed);
+      erase(i);
       any = true;
+      // The slot now holds the next entry of the run, if any: looked at again.
     }
+    return any;
   }
   void forget(const lua_State* L) {
-    for (Slot& slot : slots_) {
-      if (!slot.object || slot.pushed.L != L) continue;
-      slot.pushed.L = nullptr;
-      --live_;
-      ++marks_;
-    }
+    std::vector<Slot> old(slots_.size());
+    old.swap(slots_);
+    live_ = 0;
+    for (const Slot& slot : old)
+      if (slot.object && slot.pushed.L != L) place(slot);
   }
 
  private:
@@ -132,22 +125,36 @@ class PushedObjects {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
            mask();
   }
-  // Drops the marks, doubling the table when the entries fill a quarter.
-  void rebuild() {
-    std::vector<Slot> old(4 * (live_ + 1) > slots_.size() ? 2 * slots_.size() : slots_.size());
-    old.swap(slots_);
-    marks_ = 0;
-    for (const Slot& slot : old) {
-      if (!slot.object || !slot.pushed.L) continue;
-      size_t i = start(slot.object);
-      while (slots_[i].object) i = (i + 1) & mask();
-      slots_[i] = slot;
+  void place(const Slot& slot) {
+    size_t i = start(slot.object);
+    while (slots_[i].object) i = (i + 1) & mask();
+    slots_[i] = slot;
+    ++live_;
+  }
+  // Empties slot `hole`, moving back each later entry of its run whose
+  // probe starts at or before the hole (cyclically), so that every entry
+  // stays reachable from its start without a mark.
+  void erase(size_t hole) {
+    for (size_t next = (hole + 1) & mask(); slots_[next].object; next = (next + 1) & mask()) {
+      const size_t home = start(slots_[next].object);
+      const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+      if (stays) continue;
+      slots_[hole] = slots_[next];
+      hole = next;
     }
+    slots_[hole] = Slot{};
+    --live_;
+  }
+  void grow() {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    live_ = 0;
+    for (const Slot& slot : old)
+      if (slot.object) place(slot);
   }
 
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
   size_t live_ = 0;
-  size_t marks_ = 0;
 };
 
 PushedObjects g_pushed;
@@ -199,7 +206,8 @@ class BoxClasses {
     size_t mask = slots_.size() - 1;
     for (size_t i = slotOf(type) & mask;; i = (i + 1) & mask) {
       BoxClass& slot = slots_[i];
-      if (slot.type == type) return std::strcmp(slot.name, type) == 0 ? &slot : nullptr;
+      // The interned text itself (what the clearing passes) needs no compare.
+      if (slot.type == type) return slot.name == type || std::strcmp(slot.name, type) == 0 ? &slot : nullptr;
       if (!slot.type) break;
     }
     return add(L, type);
@@ -268,6 +276,24 @@ BoxClass* BoxClasses::add(lua_State* L, const char* type) {
 }
 
 std::unordered_map<const lua_State*, std::unique_ptr<BoxClasses>> g_boxClasses;
+
+// notePushedAs with the class the push found (null for tolua's own push).
+// True when the object's note is of `key` pushed as that class (the box
+// there is the one its death clears).
+bool notePushedOf(lua_State* L, const zelframe::ZelObject* object, void* key, const BoxClass* c,
+                  const char* type) {
+  if (!c || !c->cached) {
+    zelscript::notePushedAs(L, object, key, c ? c->name : nullptr, type);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const Pushed* noted = nullptr;
+  if (Pushed* entry = g_pushed.noteOnce(object, L, &noted)) {
+    *entry = Pushed{L, key, c->name};
+    return true;
+  }
+  return noted && noted->key == key && noted->type == c->name;
+}
 
 // The last state pushed on by this thread, valid while no state opened or
 // closed since (the era).
@@ -555,7 +581,7 @@ namespace zelscript {
 void notePushed(lua_State* L, const zelframe::ZelObject* object, void* key, const char* type) {
   BoxClasses* classes = classesOf(L);
   BoxClass* c = classes ? classes->find(L, type) : nullptr;
-  notePushedAs(L, object, key, c ? c->name : nullptr, type);
+  notePushedOf(L, object, key, c, type);
 }
 
 void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, const char* interned,
@@ -566,11 +592,14 @@ void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, co
 }
 
 bool scriptMayFree(zelframe::ZelObject* object) {
+  return scriptMayFreeAs(object, dynamic_cast<zelframe::Component*>(object));
+}
+
+bool scriptMayFreeAs(zelframe::ZelObject* object, zelframe::Component* component) {
   if (object->isManaged() && object->retainCount() > 0) return false;
   if (object->isRecycled()) return false;
   zelframe::SystemManager* system = zelframe::SystemManager::getSystemInstance();
   if (system && system->isQueuedForDeletion(object)) return false;
-  auto* component = dynamic_cast<zelframe::Component*>(object);
   if (component && zelframe::Component::holdCount(component) > 0) {
     component->releaseToHolders();
     return false;
@@ -715,9 +744,16 @@ int collectBox(lua_State* L) {
   }
   lua_pushvalue(L, 1);
   lua_call(L, 1, 0);
+  // The collector usually took the entry out itself; a nil set for an
+  // absent key would make one (a dead node until the table is rebuilt).
+  lua_settop(L, 1);
   lua_pushlightuserdata(L, address);
-  lua_pushnil(L);
-  lua_rawset(L, lua_upvalueindex(1));
+  lua_rawget(L, lua_upvalueindex(1));
+  if (!lua_isnil(L, -1)) {
+    lua_pushlightuserdata(L, address);
+    lua_pushnil(L);
+    lua_rawset(L, lua_upvalueindex(1));
+  }
   return 0;
 }
 
@@ -905,23 +941,36 @@ int toPosition(double number) {
 
 namespace {
 
+// A box an engine object's push made holds a byte after the address: the
+// mark when the object's note is of this very box (its death clears it).
+// Found again holding the address, such a box needs no new note.
+const size_t kNotedBoxSize = sizeof(void*) + 1;
+const unsigned char kNotedMark = 0x5a;
+
 // pushBox with the class already looked up (null: tolua's own push).
-void pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classes, BoxClass* c) {
+// Returns the box's memory when the cache served (`*made`: made now, of
+// `size` bytes).
+void* pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classes, BoxClass* c,
+                size_t size = sizeof(void*), bool* made = nullptr) {
   if (!c) {
     tolua_pushusertype(L, address, type);
-    return;
+    return nullptr;
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, c->boxesRef);
   lua_pushlightuserdata(L, address);
   lua_rawget(L, -2);
-  if (lua_touserdata(L, -1)) {
+  void* box = lua_touserdata(L, -1);
+  if (box) {
     if (!keepsClass(L, *classes, *c, type)) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, c->metatableRef);
       lua_setmetatable(L, -2);
     }
   } else {
     lua_pop(L, 1);
-    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = address;
+    box = lua_newuserdata(L, size);
+    *static_cast<void**>(box) = address;
+    if (size > sizeof(void*)) static_cast<unsigned char*>(box)[sizeof(void*)] = 0;
+    if (made) *made = true;
     lua_pushlightuserdata(L, address);
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
@@ -931,6 +980,7 @@ void pushBoxOf(lua_State* L, void* address, const char* type, BoxClasses* classe
     lua_setfenv(L, -2);
   }
   lua_replace(L, -2);
+  return box;
 }
 
 }  // namespace
@@ -944,8 +994,15 @@ void pushBox(lua_State* L, void* address, const char* type) {
 void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, const char* type) {
   BoxClasses* classes = nullptr;
   BoxClass* c = address ? boxClass(L, type, &classes) : nullptr;
-  pushBoxOf(L, address, type, classes, c);
-  if (object) zelscript::notePushedAs(L, object, address, c ? c->name : nullptr, type);
+  bool made = false;
+  void* box = pushBoxOf(L, address, type, classes, c, kNotedBoxSize, &made);
+  if (!object) return;
+  auto* mark = static_cast<unsigned char*>(box) + sizeof(void*);
+  if (box && !made && lua_objlen(L, -1) == kNotedBoxSize && *mark == kNotedMark &&
+      *static_cast<void**>(box) == address)
+    return;
+  const bool noted = notePushedOf(L, object, address, c, type);
+  if (made) *mark = noted ? kNotedMark : 0;
 }
 
 int collect(lua_State* L, int index) {

@@ -8,8 +8,9 @@ struct lua_State;
 struct tolua_Error;
 
 namespace zelframe {
+class Component;
 class ZelObject;
-}
+}  // namespace zelframe
 
 int toluaref_open(lua_State* L);
 // 0 when the value is no function; otherwise a new id (from 1, never reused).
@@ -72,6 +73,9 @@ void notePushedAs(lua_State* L, const zelframe::ZelObject* object, void* key, co
 // A component held in the tree is then left to its holders, which free it
 // once none of them holds it any more.
 bool scriptMayFree(zelframe::ZelObject* object);
+// The same for an object whose component part (null: it is no component)
+// the caller knows.
+bool scriptMayFreeAs(zelframe::ZelObject* object, zelframe::Component* component);
 // A counted object no owner retains: only the script that got it can free it.
 bool unowned(const zelframe::ZelObject* object);
 // Gives every class of engine objects without a collector of its own the

@@ -959,8 +959,14 @@ static_assert(kFieldSlots == 32, "slotOf keeps five bits");
 // script can name.
 struct StateWatch {
   bool scriptPeerFields;
+  // Whether the state's rawset is classRawset: then no class table gets
+  // an entry the field tables miss, and a key is read at the level they
+  // name without a look below it.
+  bool rawsetWatched;
 };
 char g_stateWatchKey;
+
+int classRawset(lua_State* L);
 
 int peerCall(lua_State* L) {
   if (lua_type(L, 1) == LUA_TUSERDATA)
@@ -978,6 +984,7 @@ StateWatch* pushStateWatch(lua_State* L) {
   lua_pop(L, 1);
   auto* watch = static_cast<StateWatch*>(lua_newuserdata(L, sizeof(StateWatch)));
   watch->scriptPeerFields = false;
+  watch->rawsetWatched = false;
   lua_pushlightuserdata(L, &g_stateWatchKey);
   lua_pushvalue(L, -2);
   lua_rawset(L, LUA_REGISTRYINDEX);
@@ -1000,6 +1007,13 @@ StateWatch* pushStateWatch(lua_State* L) {
     }
     lua_pop(L, 1);
   }
+  lua_getglobal(L, "rawset");
+  if (lua_iscfunction(L, -1)) {
+    lua_pushcfunction(L, classRawset);
+    lua_setglobal(L, "rawset");
+    watch->rawsetWatched = true;
+  }
+  lua_pop(L, 1);
   return watch;
 }
 
@@ -1028,6 +1042,23 @@ struct FastClass {
 // Bumped by any assignment to a class table (and by each fastening): a
 // field table built before it is built again on its next use.
 unsigned g_classGeneration = 1;
+
+// The base library's rawset (the same checks, result and errors), which
+// also ends the field tables when its table is a class's (tolua names each
+// class table in the registry): an entry set so on a class shadows a base's
+// key of that name from then on.
+int classRawset(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_checkany(L, 2);
+  luaL_checkany(L, 3);
+  lua_settop(L, 3);
+  lua_pushvalue(L, 1);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_type(L, -1) == LUA_TSTRING) ++g_classGeneration;
+  lua_pop(L, 1);
+  lua_rawset(L, 1);
+  return 1;
+}
 
 // The class whose element access runs for the first time, on which box of
 // which state and metatable: an access that raised leaves them behind, so
@@ -1241,9 +1272,9 @@ int firstLevel(const FastClass* info) { return info->borrowed ? 1 : 0; }
 int found(lua_State* L, const FieldSlot& slot, const FastClass* info, void* box) {
   if (slot.level == kDeferred) return toluaIndex(L);
   // An entry a script set by rawset on a class below the one that holds
-  // the key comes first.
+  // the key comes first (a watched rawset rebuilds the field tables).
   const int first = firstLevel(info);
-  if (first < slot.level) {
+  if (first < slot.level && !info->watch->rawsetWatched) {
     lua_settop(L, 2);
     for (int level = first; level < slot.level; ++level) {
       lua_pushvalue(L, 2);

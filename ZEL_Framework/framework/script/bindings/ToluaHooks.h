@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
@@ -12,13 +13,28 @@
 
 namespace zelbind {
 
+// The component part of `object` (null when it is no component): known
+// from T for a component class and for an object of exactly a class that
+// is no component, found by a cast otherwise.
+template <class T>
+zelframe::Component* componentOf(T* object) {
+  using Plain = typename std::remove_cv<T>::type;
+  auto* plain = const_cast<Plain*>(object);
+  if constexpr (std::is_base_of<zelframe::Component, Plain>::value) {
+    return plain;
+  } else {
+    if (typeid(*plain) == typeid(Plain)) return nullptr;
+    return dynamic_cast<zelframe::Component*>(static_cast<zelframe::ZelObject*>(plain));
+  }
+}
+
 // Collection and "delete" of an engine object that an engine owner still
 // holds (adopted, or retained by an action manager, an array...) leave it to
 // that owner, so an object made with new_local is never freed twice.
 template <class T>
 void destroy(T* object) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
-    if (object && !zelscript::scriptMayFree(object)) return;
+    if (object && !zelscript::scriptMayFreeAs(object, componentOf(object))) return;
   }
   delete object;
 }
@@ -63,8 +79,7 @@ void push(lua_State* L, T* object, const char* type) {
 template <class T>
 void pushMade(lua_State* L, T* object, const char* type) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
-    if (object && !object->isManaged() && object->retainCount() == 0 &&
-        !dynamic_cast<const zelframe::Component*>(static_cast<const zelframe::ZelObject*>(object)))
+    if (object && !object->isManaged() && object->retainCount() == 0 && !componentOf(object))
       object->setManaged(true);
   }
   push(L, object, type);

@@ -1,10 +1,17 @@
 // The conventions of the generated binding module, on real generated code.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ZEL_Framework/framework/actions/ZCActionMotion.h"
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "ZEL_Framework/framework/item/core/Window.h"
+#include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "lua.h"
 #include "support/script/LuaEngineFixture.h"
+#include "tolua++.h"
 
 using zeltest::LuaEngineFixture;
 
@@ -179,6 +186,100 @@ TEST_F(LuaBindingsTest, TheFastIndexFindsWhatToluasOwnFinds) {
   lua.run("second = v[1] note = window.note");
   EXPECT_EQ(9, lua.number("second"));
   EXPECT_EQ("peer", lua.string("note"));
+  // An entry set by rawset on the box's own class, after its base's key of
+  // that name was read, is found first; rawset answers as the runtime's.
+  lua.run(
+      "local read = window:getObjectID()\n"
+      "shadow = function() return 'shadowed' end\n"
+      "same_table = tostring(rawset(Window, 'getObjectID', shadow) == Window)\n"
+      "shadowed = tostring(window:getObjectID() == 'shadowed' and same(window, 'getObjectID'))\n"
+      "refused = select(2, pcall(rawset, 1, 2, 3))");
+  EXPECT_EQ("true", lua.string("same_table"));
+  EXPECT_EQ("true", lua.string("shadowed"));
+  EXPECT_NE(std::string::npos, lua.string("refused").find("table expected, got number"));
+}
+
+// A box that tolua's own push made for an engine object (as a module that
+// pushes it directly does) is cleared by the object's death once a binding
+// has handed the object out again through it.
+TEST_F(LuaBindingsTest, ABoxOfToluasOwnPushIsClearedOnceABindingHandsItsObjectOut) {
+  struct Case {
+    const char* what;
+    const char* handOut;  // a binding that returns the object `x` names
+    const char* use;      // a member call on `x`
+  };
+  zelframe::Window parent;
+  zelframe::ZelNode node;
+  lua.setGlobal("parent", &parent, "Window");
+  lua.setGlobal("node", &node, "ZelNode");
+  const Case cases[] = {
+      {"a child read back from its parent", "parent:getComponent(0)", "x:getX()"},
+      {"an action run by a node", "node:runAction(x)", "x:getTag()"},
+  };
+  for (const Case& c : cases) {
+    std::function<void()> drop;
+    if (c.handOut[0] == 'p') {
+      auto* child = new zelframe::Window();
+      parent.append(child);
+      tolua_pushusertype(lua.L(), child, "Window");
+      drop = [&parent, child] {
+        parent.removeAll();
+        delete child;
+      };
+    } else {
+      zelframe::ZCAction* action = zelframe::ZCMoveBy::create(1, zelframe::opoint(1, 2));
+      tolua_pushusertype(lua.L(), action, "ZCMoveBy");
+      drop = [&node, action] {
+        node.remvoveAllActions();
+        delete action;
+      };
+    }
+    lua_setglobal(lua.L(), "x");
+    lua.run(std::string("same = tostring(rawequal(") + c.handOut + ", x))");
+    EXPECT_EQ("true", lua.string("same")) << c.what;
+    drop();
+    EXPECT_NE(std::string::npos, errorOf(c.use).find("invalid 'self'")) << c.what;
+    lua.run("x = nil");
+  }
+}
+
+// The notes of pushed objects are one table that their deaths take entries
+// out of: whatever the order of deaths, each later death still finds its
+// object's note and clears its box.
+TEST_F(LuaBindingsTest, EachDeathClearsItsBoxWhateverDiedBefore) {
+  const int count = 3000;
+  zelframe::Window root;
+  std::vector<zelframe::Window*> kids;
+  for (int i = 0; i < count; ++i) {
+    kids.push_back(new zelframe::Window());
+    root.append(kids.back());
+  }
+  lua.setGlobal("root", &root, "Window");
+  lua.run("kids = {} for i = 0, root:getComponentsCount() - 1 do kids[i] = root:getComponent(i) end");
+  lua_pushcfunction(lua.L(), [](lua_State* L) {
+    lua_pushboolean(L, lua_type(L, 1) == LUA_TUSERDATA && !*static_cast<void**>(lua_touserdata(L, 1)));
+    return 1;
+  });
+  lua_setglobal(lua.L(), "cleared");
+  root.removeAll();
+  // Deaths in three orders: every third from the end, then scattered, then the rest.
+  std::vector<int> order;
+  for (int i = count - 1; i >= 0; i -= 3) order.push_back(i);
+  for (int i = 0; i < count; ++i)
+    if (i % 3 != 2 && (i * 7919) % 5 == 0) order.push_back(i);
+  for (int i = 0; i < count; ++i)
+    if (i % 3 != 2 && (i * 7919) % 5 != 0) order.push_back(i);
+  ASSERT_EQ(static_cast<size_t>(count), order.size());
+  std::string dead(count, '0');
+  for (size_t n = 0; n < order.size(); ++n) {
+    delete kids[order[n]];
+    dead[order[n]] = '1';
+    if (n % 500 != 499 && n + 1 != order.size()) continue;
+    lua.run(
+        "seen = {} for i = 0, #kids do seen[#seen + 1] = cleared(kids[i]) and '1' or '0' end"
+        " seen = table.concat(seen)");
+    ASSERT_EQ(dead, lua.string("seen")) << "after " << n + 1 << " deaths";
+  }
 }
 
 }  // namespace
