@@ -259,8 +259,9 @@ class WyzInputStream : public Reader {
     for (;;) {
       uint8_t type, tag;
       skip(peekHead(type, tag));
-      skipField(type);
+      // Most often the end is next: a structure read whole.
       if (type == kWyzStructEnd) return;
+      skipField(type);
     }
   }
 
