@@ -114,7 +114,8 @@ class RuntimeCache {
  public:
   static const uint32_t kDefaultCapacity = 10000;
   using Rows = std::map<K, T>;
-  // A decoded file's rows in key order, no key twice.
+  // A decoded file's rows, in key order with no key twice as a file's
+  // are; rows in another order are taken one by one.
   using Run = std::vector<std::pair<K, T>>;
 
   explicit RuntimeCache(uint32_t capacity = kDefaultCapacity) : m_capacity(capacity) {}
@@ -194,9 +195,10 @@ class RuntimeCache {
     }
   }
   // The same for rows in one array: kept as they lie, the array itself
-  // becoming the block, when the file fits between the cached rows; else
-  // moved in one by one, and the rows of present keys are dropped. The
-  // array is empty afterwards.
+  // becoming the block, when the file fits between the cached rows and
+  // its keys ascend; else moved in one by one, and the rows of present
+  // keys (the later of a key twice) are dropped. The array is empty
+  // afterwards.
   void take(Run& run) {
     if (run.empty()) return;
     m_index.reserve(std::min(m_size + run.size(), size_t(m_capacity)));
@@ -389,6 +391,8 @@ class RuntimeCache {
     return true;
   }
   bool adopt(Run& run) {
+    for (size_t i = 1; i < run.size(); ++i)
+      if (!(run[i - 1].first < run[i].first)) return false;
     typename std::map<K, Block>::iterator next;
     if (!fitsBetween(run.front().first, run.back().first, next)) return false;
     Block& block = m_blocks.emplace_hint(next, run.front().first, Block())->second;

@@ -295,9 +295,15 @@ namespace {
 
 using RowArray = RuntimeCache<int, std::string>::Run;
 
+// "row k" for each key, "again k" for a key met before in the array.
 RowArray rowArrayOf(const std::vector<int>& keysOfFile) {
   RowArray run;
-  for (int k : keysOfFile) run.emplace_back(k, "row " + std::to_string(k));
+  for (size_t i = 0; i < keysOfFile.size(); ++i) {
+    const int k = keysOfFile[i];
+    bool before =
+        std::find(keysOfFile.begin(), keysOfFile.begin() + long(i), k) != keysOfFile.begin() + long(i);
+    run.emplace_back(k, (before ? "again " : "row ") + std::to_string(k));
+  }
   return run;
 }
 
@@ -322,6 +328,7 @@ TEST(RuntimeCache, TakeOfArraysAroundTheCachedRows) {
        {{10, 20, 30}, {-15, -25}, {12, 40}, {-5, -35}},
        {5, 10, 12, 15, 20, 25, 30, 35, 40}},
       {"full, maps and arrays", 5, {{1, 2, 3}, {-4, -5}, {6, 7}}, {3, 4, 5, 6, 7}},
+      {"keys not ascending", 100, {{7, 3, 7, 5}, {1, 9}}, {1, 3, 5, 7, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
