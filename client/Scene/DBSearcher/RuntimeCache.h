@@ -367,9 +367,8 @@ class RuntimeCache {
     index(e->first, &e->second);
   }
 
-  // The block before which rows of keys low .. high would go, when they
-  // fall between the cached rows without meeting one; end() and false
-  // when they would not.
+  // Whether rows of keys low .. high fall between the cached rows without
+  // meeting one; `next` is then the block they go before.
   bool fitsBetween(const K& low, const K& high, typename std::map<K, Block>::iterator& next) {
     next = m_blocks.upper_bound(low);
     if (next != m_blocks.end() && !(high < next->first)) return false;
