@@ -4,6 +4,7 @@
 // client's) reuses them with its own policy type, which decides how errors
 // are raised and how a structure end meets a tag search.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,8 @@ enum WyzType : uint8_t {
 };
 
 const uint32_t kWyzMaxStringLength = 104857600;  // 0x6400000
+// Room made at once for a container read into one array, at most.
+const size_t kWyzMaxReservedBytes = size_t(4) << 20;
 // Nested structures and containers deeper than this are refused: outside
 // input must not drive the recursion of reading or skipping.
 const int kWyzMaxDepth = 64;
@@ -256,8 +259,9 @@ class WyzInputStream : public Reader {
     for (;;) {
       uint8_t type, tag;
       skip(peekHead(type, tag));
-      skipField(type);
+      // Most often the end is next: a structure read whole.
       if (type == kWyzStructEnd) return;
+      skipField(type);
     }
   }
 
@@ -386,6 +390,45 @@ class WyzInputStream : public Reader {
     }
   }
 
+  // A map field into its entries, in key order and the first of a
+  // repeated key kept: what read(std::map&) would hold, in one array,
+  // with no node per entry. The entries read before a failure stay.
+  template <typename K, typename V>
+  void readMapEntries(std::vector<std::pair<K, V>>& entries, uint8_t tag, bool required) {
+    uint8_t type;
+    if (!find(tag, required, "require field not exist, tag: %d", type)) return;
+    if (type != kWyzMap) mismatch("read 'map' type mismatch, tag: %d, get type: %d.", tag, type);
+    int count = 0;
+    read(count, 0, true);
+    if (count < 0 || size_t(count) > this->remaining() / 2)
+      Policy::fail(WyzError::InvalidValue, wyzFormat("invalid map, tag: %d, size: %d", tag, count));
+    DepthGuard guard(*this);
+    entries.clear();
+    // Room for the count at once, up to a bound: a count that lies about
+    // the bytes behind it grows the array no faster than they are read.
+    entries.reserve(std::min(size_t(count), kWyzMaxReservedBytes / sizeof(std::pair<K, V>) + 1));
+    bool ascending = true;
+    try {
+      for (int i = 0; i < count; ++i) {
+        K key{};
+        read(key, 0, true);
+        if (!entries.empty() && !(entries.back().first < key)) ascending = false;
+        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                             std::forward_as_tuple());
+        try {
+          read(entries.back().second, 1, true);
+        } catch (...) {
+          entries.pop_back();
+          throw;
+        }
+      }
+    } catch (...) {
+      if (!ascending) keepFirstInKeyOrder(entries);
+      throw;
+    }
+    if (!ascending) keepFirstInKeyOrder(entries);
+  }
+
   template <typename T, typename = typename std::enable_if<detail::IsStruct<T>::value>::type>
   void read(T& s, uint8_t tag, bool required) {
     uint8_t type;
@@ -438,6 +481,14 @@ class WyzInputStream : public Reader {
     } catch (const WyzDecodeException&) {
     }
     return false;
+  }
+
+  template <typename K, typename V>
+  static void keepFirstInKeyOrder(std::vector<std::pair<K, V>>& entries) {
+    auto byKey = [](const std::pair<K, V>& a, const std::pair<K, V>& b) { return a.first < b.first; };
+    std::stable_sort(entries.begin(), entries.end(), byKey);
+    auto same = [](const std::pair<K, V>& a, const std::pair<K, V>& b) { return !(a.first < b.first); };
+    entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
   }
 
   struct DepthGuard {

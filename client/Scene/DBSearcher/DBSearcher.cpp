@@ -27,6 +27,9 @@ const int kMaxVipVariable = 2;
 
 template <typename TD>
 using RowOf = typename decltype(TD::mapData)::mapped_type;
+// A file's rows as decoded: in key order, no key twice.
+template <typename TD>
+using FileRows = typename RuntimeCache<int, RowOf<TD>>::Run;
 
 // A table with one key: the file searcher, the row cache and, for a
 // single-file table, whether its file has been read into the cache.
@@ -49,16 +52,18 @@ struct TwoKeyTable {
 
 // Reads and decodes the file that covers the key. A file that fails to
 // decode is logged with its path and the reason and answers nothing.
-template <typename TD>
-bool readData(FileSearcher& searcher, TD& file, int key) {
+// A table file is its structure's one field, the map of rows at tag 0:
+// the rows are read straight into the array the cache keeps.
+template <typename Row>
+bool readData(FileSearcher& searcher, std::vector<std::pair<int, Row>>& rows, int key) {
   int length = 0;
   const char* bytes = searcher.loadData(&length, key);
   if (!bytes) return false;
   try {
     oyb::WyzReader is(bytes, size_t(length));
-    file.readFrom(is);
+    is.readMapEntries(rows, 0, true);
   } catch (const std::exception& e) {
-    file.mapData.clear();
+    rows.clear();
     searcher.markLastFailed();
     log(kLogTag, "table file %s does not decode: %s", searcher.lastPath().c_str(), e.what());
     return false;
@@ -71,7 +76,7 @@ bool readData(FileSearcher& searcher, TD& file, int key) {
 // the cache's index is made that large at once rather than grown file by
 // file.
 template <typename T>
-void fill(RuntimeCache<int, T>& cache, std::map<int, T>& rows, size_t files = 1) {
+void fill(RuntimeCache<int, T>& cache, typename RuntimeCache<int, T>::Run& rows, size_t files = 1) {
   if (rows.size() > size_t(cache.capacity()))
     cache.setCapacity(uint32_t(std::min<size_t>(rows.size(), UINT32_MAX)));
   if (cache.empty() && files > 1) cache.reserve(rows.size() * std::min<size_t>(files, UINT32_MAX));
@@ -82,10 +87,17 @@ void fill(RuntimeCache<int, T>& cache, std::map<int, T>& rows, size_t files = 1)
 template <typename TD>
 void loadWhole(KeyTable<TD>& t) {
   if (t.loaded) return;
-  TD file;
-  if (!readData(t.searcher, file, FileSearcher::kWholeTableKey)) return;
+  FileRows<TD> rows;
+  if (!readData(t.searcher, rows, FileSearcher::kWholeTableKey)) return;
   t.loaded = true;
-  fill(t.cache, file.mapData);
+  fill(t.cache, rows);
+}
+
+template <typename Row>
+bool tableFileHoldsKey(const std::vector<std::pair<int, Row>>& rows, int key) {
+  auto at = std::lower_bound(rows.begin(), rows.end(), key,
+                             [](const std::pair<int, Row>& row, int k) { return row.first < k; });
+  return at != rows.end() && at->first == key;
 }
 
 template <typename TD>
@@ -97,16 +109,16 @@ RowOf<TD>* searchData(KeyTable<TD>& t, int key) {
     loadWhole(t);
     return t.cache.Get(key);
   }
-  TD file;
-  if (!readData(t.searcher, file, key)) return t.cache.Get(key);
-  if (file.mapData.find(key) == file.mapData.end()) return nullptr;
-  fill(t.cache, file.mapData, size_t(t.searcher.getFilesCount()));
+  FileRows<TD> rows;
+  if (!readData(t.searcher, rows, key)) return t.cache.Get(key);
+  if (!tableFileHoldsKey(rows, key)) return nullptr;
+  fill(t.cache, rows, size_t(t.searcher.getFilesCount()));
   return t.cache.Get(key);
 }
 
 // Reads the first key's file into a new cache that replaces the old one.
 template <typename TD>
-void rebuild(TwoKeyTable<TD>& t, int firstKey, std::map<int, RowOf<TD>>& rows) {
+void rebuild(TwoKeyTable<TD>& t, int firstKey, FileRows<TD>& rows) {
   RuntimeCache<int, RowOf<TD>> fresh;
   fill(fresh, rows);
   t.caches[firstKey] = std::move(fresh);
@@ -117,10 +129,10 @@ RowOf<TD>* searchMapData(TwoKeyTable<TD>& t, int firstKey, int secondKey) {
   auto it = t.caches.find(firstKey);
   if (it != t.caches.end())
     if (RowOf<TD>* hit = it->second.Get(secondKey)) return hit;
-  TD file;
-  if (readData(t.searcher, file, firstKey)) {
-    if (file.mapData.find(secondKey) == file.mapData.end()) return nullptr;
-    rebuild(t, firstKey, file.mapData);
+  FileRows<TD> rows;
+  if (readData(t.searcher, rows, firstKey)) {
+    if (!tableFileHoldsKey(rows, secondKey)) return nullptr;
+    rebuild(t, firstKey, rows);
   }
   it = t.caches.find(firstKey);
   return it == t.caches.end() ? nullptr : it->second.Get(secondKey);
@@ -131,9 +143,9 @@ template <typename TD>
 RuntimeCache<int, RowOf<TD>>* cacheOf(TwoKeyTable<TD>& t, int firstKey) {
   auto it = t.caches.find(firstKey);
   if (it != t.caches.end()) return &it->second;
-  TD file;
-  if (!readData(t.searcher, file, firstKey)) return nullptr;
-  rebuild(t, firstKey, file.mapData);
+  FileRows<TD> rows;
+  if (!readData(t.searcher, rows, firstKey)) return nullptr;
+  rebuild(t, firstKey, rows);
   return &t.caches[firstKey];
 }
 
@@ -254,9 +266,9 @@ TBossSkillLvl* DBSearcher::searcheBossSkill(int skillId, int level) {
 int DBSearcher::getChapterSize() { return m->quest.searcher.getFilesCount(); }
 
 int DBSearcher::getQuestsOfChapter(int chapter) {
-  TDQuest file;
-  if (!readData(m->quest.searcher, file, chapter)) return 0;
-  return int(file.mapData.size());
+  FileRows<TDQuest> rows;
+  if (!readData(m->quest.searcher, rows, chapter)) return 0;
+  return int(rows.size());
 }
 
 int DBSearcher::getHeroTotalExpWithRank(int rank) {

@@ -106,9 +106,12 @@ void FileSearcher::lazyInit() {
   while (struct dirent* e = readdir(dir.get())) {
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    FileDataInfo info;
+    // Made in its place: the path is built once, never copied.
+    m_entries.emplace_back();
+    FileDataInfo& info = m_entries.back();
     info.init(name);
-    info.path = m_fullPath + name;
+    info.path.reserve(m_fullPath.size() + name.size());
+    info.path.append(m_fullPath).append(name);
     unsigned char kind = e->d_type;
     struct stat st;
     if (kind == DT_UNKNOWN) {
@@ -121,7 +124,6 @@ void FileSearcher::lazyInit() {
       info.readable = insideRoot(info.path) && stat(info.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     else
       info.readable = kind == DT_REG;
-    m_entries.push_back(info);
   }
 }
 

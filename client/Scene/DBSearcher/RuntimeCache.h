@@ -114,9 +114,13 @@ class RuntimeCache {
  public:
   static const uint32_t kDefaultCapacity = 10000;
   using Rows = std::map<K, T>;
+  // A decoded file's rows, in key order with no key twice as a file's
+  // are; rows in another order are taken one by one.
+  using Run = std::vector<std::pair<K, T>>;
 
   explicit RuntimeCache(uint32_t capacity = kDefaultCapacity) : m_capacity(capacity) {}
-  // A copy indexes its own rows; a move keeps the nodes and so the index.
+  // A copy indexes its own rows; a move keeps the rows where they are and
+  // so the index.
   RuntimeCache(const RuntimeCache& other)
       : m_blocks(other.m_blocks), m_size(other.m_size), m_capacity(other.m_capacity) {
     reindex(other);
@@ -155,7 +159,7 @@ class RuntimeCache {
     Slot* slot = m_index.find(key);
     if (!slot) return nullptr;
     slot->stamp = runtimeCacheStamp();
-    return &slot->entry->second;
+    return slot->row;
   }
 
   // Inserts a copy of the row; a key already present keeps its row and
@@ -190,22 +194,46 @@ class RuntimeCache {
           [&](Rows& into, typename Rows::iterator hint) { return into.insert(hint, rows.extract(row)); });
     }
   }
+  // The same for rows in one array: kept as they lie, the array itself
+  // becoming the block, when the file fits between the cached rows and
+  // its keys ascend; else moved in one by one, and the rows of present
+  // keys (the later of a key twice) are dropped. The array is empty
+  // afterwards.
+  void take(Run& run) {
+    if (run.empty()) return;
+    m_index.reserve(std::min(m_size + run.size(), size_t(m_capacity)));
+    if (m_size + run.size() <= size_t(m_capacity) && adopt(run)) return;
+    for (auto& row : run) {
+      makeRoom();
+      if (m_index.find(row.first)) continue;
+      add(row.first, [&](Rows& into, typename Rows::iterator hint) {
+        return into.emplace_hint(hint, row.first, std::move(row.second));
+      });
+    }
+    run.clear();
+  }
 
   // Evicts one entry: the last one in key order whose stamp is earlier
   // than that of the lowest key, or the lowest key itself when none is.
   void removeRencentlyLeastAccess() {
     if (m_size == 0) return;
     auto block = m_blocks.begin();
-    Entry candidate = block->second.begin();
-    const long first = m_index.find(candidate->first)->stamp;
+    K candidate{};
+    long first = 0;
+    bool seen = false;
     for (auto b = m_blocks.begin(); b != m_blocks.end(); ++b)
-      for (Entry e = b->second.begin(); e != b->second.end(); ++e)
-        if (m_index.find(e->first)->stamp < first) {
+      walk(b->second, nullptr, [&](const K& key, const T&) {
+        const long stamp = m_index.find(key)->stamp;
+        if (!seen || stamp < first) {
+          if (!seen) first = stamp;
+          seen = true;
           block = b;
-          candidate = e;
+          candidate = key;
         }
-    m_index.erase(candidate->first);
-    block->second.erase(candidate);
+        return true;
+      });
+    m_index.erase(candidate);
+    drop(block->second, candidate);
     if (block->second.empty()) m_blocks.erase(block);
     --m_size;
   }
@@ -218,7 +246,7 @@ class RuntimeCache {
   // The cached row, leaving its stamp as it was; null for a key not cached.
   const T* find(const K& key) const {
     const Slot* slot = m_index.find(key);
-    return slot ? &slot->entry->second : nullptr;
+    return slot ? slot->row : nullptr;
   }
   // f(key, row) for the cached rows with keys of `low` or more, in key
   // order, while f returns true.
@@ -227,14 +255,18 @@ class RuntimeCache {
     auto b = m_blocks.upper_bound(low);
     if (b != m_blocks.begin()) --b;
     for (bool first = true; b != m_blocks.end(); ++b, first = false)
-      for (auto e = first ? b->second.lower_bound(low) : b->second.begin(); e != b->second.end(); ++e)
-        if (!f(e->first, static_cast<const T&>(e->second))) return;
+      if (!walk(b->second, first ? &low : nullptr,
+                [&](const K& key, const T& row) { return bool(f(key, row)); }))
+        return;
   }
   // f(key, row) for every cached row, in key order.
   template <typename F>
   void visit(F f) const {
     for (const auto& b : m_blocks)
-      for (const auto& e : b.second) f(e.first, e.second);
+      walk(b.second, nullptr, [&](const K& key, const T& row) {
+        f(key, row);
+        return true;
+      });
   }
 
   // Room in the index for n rows, so that adding them does not grow it
@@ -247,14 +279,68 @@ class RuntimeCache {
   bool empty() const { return m_size == 0; }
 
  private:
-  using Entry = typename Rows::iterator;
   struct Slot {
-    Entry entry;
+    T* row;
     long stamp;
+  };
+
+  // The rows of one key range: a taken array, left where it lies (an
+  // evicted row is marked and emptied, never moved, so that the rows
+  // handed out stay where they are), and the rows added one by one
+  // between its rows, each in a node of its own.
+  struct Block {
+    Run run;
+    std::vector<bool> evicted;  // of the run's rows; empty while none is
+    size_t liveInRun = 0;
+    Rows rows;
+    bool empty() const { return liveInRun == 0 && rows.empty(); }
   };
 
   void makeRoom() {
     if (m_size >= size_t(m_capacity)) removeRencentlyLeastAccess();
+  }
+
+  static bool lessKey(const std::pair<K, T>& row, const K& key) { return row.first < key; }
+
+  // f(key, row) over the block's rows of keys from *low on (every row
+  // without a low), in key order, while f returns true; false when f
+  // stopped the walk.
+  template <typename B, typename F>
+  static bool walk(B& block, const K* low, F f) {
+    size_t i =
+        low ? size_t(std::lower_bound(block.run.begin(), block.run.end(), *low, lessKey) - block.run.begin())
+            : 0;
+    auto e = low ? block.rows.lower_bound(*low) : block.rows.begin();
+    const bool marks = !block.evicted.empty();
+    for (;;) {
+      while (marks && i < block.run.size() && block.evicted[i]) ++i;
+      const bool inRun = i < block.run.size();
+      if (!inRun && e == block.rows.end()) return true;
+      if (inRun && (e == block.rows.end() || block.run[i].first < e->first)) {
+        if (!f(block.run[i].first, block.run[i].second)) return false;
+        ++i;
+      } else {
+        if (!f(e->first, e->second)) return false;
+        ++e;
+      }
+    }
+  }
+
+  // Takes a cached key's row out of its block.
+  static void drop(Block& block, const K& key) {
+    auto e = block.rows.find(key);
+    if (e != block.rows.end()) {
+      block.rows.erase(e);
+      return;
+    }
+    size_t i = size_t(std::lower_bound(block.run.begin(), block.run.end(), key, lessKey) - block.run.begin());
+    if (block.evicted.empty()) block.evicted.assign(block.run.size(), false);
+    block.evicted[i] = true;
+    block.run[i].second = T();  // what the row holds goes now, its place with the array
+    if (--block.liveInRun == 0) {
+      Run().swap(block.run);
+      std::vector<bool>().swap(block.evicted);
+    }
   }
 
   // Rows lie in blocks, each with an anchor key: a block holds the rows
@@ -266,7 +352,7 @@ class RuntimeCache {
     auto b = m_blocks.upper_bound(key);
     if (b == m_blocks.begin()) {
       if (b == m_blocks.end()) {
-        b = m_blocks.emplace(key, Rows()).first;
+        b = m_blocks.emplace(key, Block()).first;
       } else {
         auto node = m_blocks.extract(b);
         node.key() = key;
@@ -275,27 +361,48 @@ class RuntimeCache {
     } else {
       --b;
     }
-    Rows& rows = b->second;
-    Entry hint = !rows.empty() && rows.rbegin()->first < key ? rows.end() : rows.lower_bound(key);
-    index(insert(rows, hint));
+    Rows& rows = b->second.rows;
+    auto hint = !rows.empty() && rows.rbegin()->first < key ? rows.end() : rows.lower_bound(key);
+    auto e = insert(rows, hint);
+    index(e->first, &e->second);
+  }
+
+  // Whether rows of keys low .. high fall between the cached rows without
+  // meeting one; `next` is then the block they go before.
+  bool fitsBetween(const K& low, const K& high, typename std::map<K, Block>::iterator& next) {
+    next = m_blocks.upper_bound(low);
+    if (next != m_blocks.end() && !(high < next->first)) return false;
+    if (next == m_blocks.begin()) return true;
+    bool below = true;
+    walk(std::prev(next)->second, &low, [&](const K&, const T&) { return below = false; });
+    return below;
   }
 
   // Keeps the rows whole as a new block when their keys, from the lowest
   // to the highest, fall between the cached rows without meeting one.
   bool adopt(Rows& rows) {
-    const K low = rows.begin()->first;
-    const K high = rows.rbegin()->first;
-    auto next = m_blocks.upper_bound(low);
-    if (next != m_blocks.end() && !(high < next->first)) return false;
-    if (next != m_blocks.begin() && !(std::prev(next)->second.rbegin()->first < low)) return false;
-    Rows& block = m_blocks.emplace_hint(next, low, std::move(rows))->second;
+    typename std::map<K, Block>::iterator next;
+    if (!fitsBetween(rows.begin()->first, rows.rbegin()->first, next)) return false;
+    Block& block = m_blocks.emplace_hint(next, rows.begin()->first, Block())->second;
+    block.rows = std::move(rows);
     rows.clear();
-    for (Entry e = block.begin(); e != block.end(); ++e) index(e);
+    for (auto& e : block.rows) index(e.first, &e.second);
+    return true;
+  }
+  bool adopt(Run& run) {
+    for (size_t i = 1; i < run.size(); ++i)
+      if (!(run[i - 1].first < run[i].first)) return false;
+    typename std::map<K, Block>::iterator next;
+    if (!fitsBetween(run.front().first, run.back().first, next)) return false;
+    Block& block = m_blocks.emplace_hint(next, run.front().first, Block())->second;
+    block.run.swap(run);
+    block.liveInRun = block.run.size();
+    for (auto& e : block.run) index(e.first, &e.second);
     return true;
   }
 
-  void index(Entry e) {
-    m_index.insert(e->first, Slot{e, runtimeCacheStamp()});
+  void index(const K& key, T* row) {
+    m_index.insert(key, Slot{row, runtimeCacheStamp()});
     ++m_size;
   }
 
@@ -303,8 +410,10 @@ class RuntimeCache {
     m_index.clear();
     m_index.reserve(m_size);
     for (auto& b : m_blocks)
-      for (Entry e = b.second.begin(); e != b.second.end(); ++e)
-        m_index.insert(e->first, Slot{e, other.stampOf(e->first)});
+      walk(b.second, nullptr, [&](const K& key, T& row) {
+        m_index.insert(key, Slot{&row, other.stampOf(key)});
+        return true;
+      });
   }
 
   void forget() {
@@ -315,7 +424,7 @@ class RuntimeCache {
 
   // Eviction walks the rows in key order; look-ups and stamps go by the
   // index. Blocks are never empty.
-  std::map<K, Rows> m_blocks;
+  std::map<K, Block> m_blocks;
   KeyIndex<K, Slot> m_index;
   size_t m_size = 0;
   uint32_t m_capacity;

@@ -389,6 +389,78 @@ TEST(WyzRead, ContainersAndStructures) {
   EXPECT_EQ(after, 9);
 }
 
+// What a map field read into one array holds, and what its reading
+// raises, against the same bytes read into a std::map.
+template <typename V>
+struct MapEntriesRead {
+  std::vector<std::pair<int, V>> entries;
+  std::string raised;
+  size_t position = 0;
+};
+
+template <typename V>
+MapEntriesRead<V> readMapBothWays(const Bytes& bytes, bool required, bool asEntries) {
+  MapEntriesRead<V> out;
+  WyzReader is(bytes.data(), bytes.size());
+  std::map<int, V> held{{99, V()}};
+  out.entries.assign(held.begin(), held.end());
+  try {
+    if (asEntries) {
+      is.readMapEntries(out.entries, 0, required);
+    } else {
+      is.read(held, 0, required);
+    }
+  } catch (const oyb::WyzDecodeException& e) {
+    out.raised = e.what();
+  }
+  if (!asEntries) out.entries.assign(held.begin(), held.end());
+  out.position = is.position();
+  return out;
+}
+
+bool operator==(const Pair& a, const Pair& b) { return a.a == b.a && a.b == b.b; }
+
+TEST(WyzRead, MapEntriesHoldWhatAMapHolds) {
+  struct Case {
+    const char* bytes;
+    bool required;
+  } ints[] = {
+      {"08 00 03 00 02 10 01 00 05 10 02 00 07 10 03", true},  // ascending
+      {"08 00 03 00 05 10 01 00 02 10 02 00 05 10 03", true},  // out of order, 5 repeated
+      {"08 00 04 00 05 10 01 00 05 10 02 00 01 10 03 00 01 10 04", true},
+      {"08 00 02 00 05 10 01 00 06 16 01 61", true},              // a value that fails
+      {"08 00 03 00 05 10 01 00 02 10 02 00 03 16 01 61", true},  // fails after keys out of order
+      {"08 00 02 00 05 10 01 16 01 61", true},                    // a key that fails
+      {"08 0C 10 07", true},                                      // no entries
+      {"08 00 FE", true},                                         // a negative count
+      {"08 00 02 0C 1C", true},                                   // more entries than bytes
+      {"09 0C", true},                                            // no map
+      {"18 0C", true},                                            // no field of the tag
+      {"18 0C", false},
+      {"", false},
+  };
+  for (const Case& c : ints) {
+    SCOPED_TRACE(c.bytes);
+    MapEntriesRead<int> want = readMapBothWays<int>(hex(c.bytes), c.required, false);
+    MapEntriesRead<int> got = readMapBothWays<int>(hex(c.bytes), c.required, true);
+    EXPECT_EQ(got.entries, want.entries);
+    EXPECT_EQ(got.raised, want.raised);
+    EXPECT_EQ(got.position, want.position);
+  }
+  // Structures as values: key 5 {1, 2}, key 3 {7}, key 5 again {8}.
+  const Bytes structs = hex("08 00 03 00 05 1A 00 01 10 02 0B 00 03 1A 00 07 0B 00 05 1A 00 08 0B");
+  MapEntriesRead<Pair> want = readMapBothWays<Pair>(structs, true, false);
+  MapEntriesRead<Pair> got = readMapBothWays<Pair>(structs, true, true);
+  ASSERT_EQ(got.entries.size(), 2u);
+  EXPECT_EQ(got.entries[0].first, 3);
+  EXPECT_EQ(got.entries[0].second.a, 7);
+  EXPECT_EQ(got.entries[1].first, 5);
+  EXPECT_EQ(got.entries[1].second.b, 2);
+  EXPECT_EQ(got.entries, want.entries);
+  EXPECT_EQ(got.raised, "");
+  EXPECT_EQ(got.position, structs.size());
+}
+
 TEST(WyzRead, BrokenSizesAreDecodeErrors) {
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -288,4 +289,151 @@ TEST(RuntimeCache, VisitFromWalksEveryBlockInKeyOrder) {
     return firstTwo.size() < 2;
   });
   EXPECT_EQ(firstTwo, (std::vector<int>{1, 2}));
+}
+
+namespace {
+
+using RowArray = RuntimeCache<int, std::string>::Run;
+
+// "row k" for each key, "again k" for a key met before in the array.
+RowArray rowArrayOf(const std::vector<int>& keysOfFile) {
+  RowArray run;
+  for (size_t i = 0; i < keysOfFile.size(); ++i) {
+    const int k = keysOfFile[i];
+    bool before =
+        std::find(keysOfFile.begin(), keysOfFile.begin() + long(i), k) != keysOfFile.begin() + long(i);
+    run.emplace_back(k, (before ? "again " : "row ") + std::to_string(k));
+  }
+  return run;
+}
+
+}  // namespace
+
+// Files taken as arrays go the same ways as files taken as maps: the same
+// cases as above, and files of both kinds taken one after another.
+TEST(RuntimeCache, TakeOfArraysAroundTheCachedRows) {
+  struct Case {
+    const char* name;
+    uint32_t capacity;
+    std::vector<std::vector<int>> files;  // a negative first key: taken as a map, keys negated
+    std::vector<int> keysAfter;
+  } cases[] = {
+      {"apart", 100, {{10, 11}, {1, 2}, {20, 21}, {5, 6}}, {1, 2, 5, 6, 10, 11, 20, 21}},
+      {"interleaved", 100, {{10, 20}, {5, 15, 25}, {12}}, {5, 10, 12, 15, 20, 25}},
+      {"present keys", 100, {{1, 2, 3}, {3, 4}, {0, 1}}, {0, 1, 2, 3, 4}},
+      {"full mid-file", 4, {{1, 2, 3}, {4, 5, 6}}, {3, 4, 5, 6}},
+      {"full, below the rows", 3, {{5, 6}, {1, 2}}, {1, 2, 5}},
+      {"maps between arrays",
+       100,
+       {{10, 20, 30}, {-15, -25}, {12, 40}, {-5, -35}},
+       {5, 10, 12, 15, 20, 25, 30, 35, 40}},
+      {"full, maps and arrays", 5, {{1, 2, 3}, {-4, -5}, {6, 7}}, {3, 4, 5, 6, 7}},
+      {"keys not ascending", 100, {{7, 3, 7, 5}, {1, 9}}, {1, 3, 5, 7, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RuntimeCache<int, std::string> cache(c.capacity);
+    for (const std::vector<int>& keysOfFile : c.files) {
+      if (keysOfFile[0] < 0) {
+        std::map<int, std::string> file;
+        for (int k : keysOfFile) file[-k] = "row " + std::to_string(-k);
+        cache.take(file);
+      } else {
+        RowArray run = rowArrayOf(keysOfFile);
+        cache.take(run);
+        EXPECT_TRUE(run.empty());
+      }
+    }
+    EXPECT_EQ(keys(cache), c.keysAfter);
+    EXPECT_EQ(cache.size(), c.keysAfter.size());
+    for (int k : c.keysAfter) {
+      ASSERT_NE(cache.Get(k), nullptr) << k;
+      EXPECT_EQ(*cache.Get(k), "row " + std::to_string(k));
+    }
+    for (int k = 0; k <= 41; ++k)
+      if (std::find(c.keysAfter.begin(), c.keysAfter.end(), k) == c.keysAfter.end()) {
+        EXPECT_EQ(cache.Get(k), nullptr) << k;
+      }
+    // An evicted key comes back with the next file that has it.
+    RowArray again{{std::abs(c.files[0][0]), "again"}};
+    cache.take(again);
+    ASSERT_NE(cache.Get(std::abs(c.files[0][0])), nullptr);
+  }
+}
+
+// A row handed out stays where it is until its own entry goes: an array
+// taken whole keeps its rows in place while others of it are evicted,
+// rows are added between them, an evicted key comes back and the cache
+// moves.
+TEST(RuntimeCache, ArrayRowsStayWhereTheyLie) {
+  ScriptedStamps stamps({50, 10, 40, 60, 70});  // keys 10 .. 50 of the array
+  RuntimeCache<int, std::string> cache;
+  RowArray run = rowArrayOf({10, 20, 30, 40, 50});
+  std::map<int, const std::string*> at;
+  for (const auto& row : run) at[row.first] = &row.second;
+  cache.take(run);
+  for (const auto& a : at) EXPECT_EQ(cache.find(a.first), a.second) << a.first;
+  // 20 and 30 are older than the lowest key, 10: the last of them goes.
+  cache.removeRencentlyLeastAccess();
+  EXPECT_EQ(cache.find(30), nullptr);
+  cache.Put(15, "fifteen");
+  cache.Put(35, "thirty-five");
+  RowArray back = rowArrayOf({30, 40});  // 30 comes back; 40 is present and stays
+  back[1].second = "other";
+  cache.take(back);
+  EXPECT_TRUE(back.empty());
+  EXPECT_EQ(keys(cache), (std::vector<int>{10, 15, 20, 30, 35, 40, 50}));
+  RuntimeCache<int, std::string> moved = std::move(cache);
+  for (int k : {10, 20, 40, 50}) {
+    EXPECT_EQ(moved.find(k), at[k]) << k;
+    EXPECT_EQ(*moved.find(k), "row " + std::to_string(k));
+  }
+  EXPECT_EQ(*moved.find(30), "row 30");
+  EXPECT_EQ(*moved.find(35), "thirty-five");
+  std::vector<int> fromTwenty;
+  moved.visitFrom(20, [&](int key, const std::string& row) {
+    EXPECT_EQ(&row, moved.find(key));
+    fromTwenty.push_back(key);
+    return key < 40;
+  });
+  EXPECT_EQ(fromTwenty, (std::vector<int>{20, 30, 35, 40}));
+  // A copy answers from rows of its own, each stamp as it was.
+  RuntimeCache<int, std::string> copy = moved;
+  EXPECT_EQ(keys(copy), keys(moved));
+  for (int k : keys(moved)) {
+    ASSERT_NE(copy.find(k), nullptr) << k;
+    EXPECT_NE(copy.find(k), moved.find(k)) << k;
+    EXPECT_EQ(*copy.find(k), *moved.find(k)) << k;
+    EXPECT_EQ(copy.stampOf(k), moved.stampOf(k)) << k;
+  }
+  for (int i = 0; i < 7; ++i) moved.removeRencentlyLeastAccess();
+  EXPECT_TRUE(moved.empty());
+  EXPECT_TRUE(keys(moved).empty());
+  EXPECT_EQ(copy.size(), 7u);
+}
+
+// The eviction rule over an array's rows, as over rows put one by one.
+TEST(RuntimeCache, EvictionOverArrayRows) {
+  struct Case {
+    long s1, s2, s3;
+    int evicted;
+  } cases[] = {
+      {50, 40, 60, 2},
+      {50, 20, 40, 3},
+      {10, 40, 30, 1},
+      {30, 30, 30, 1},
+  };
+  for (const Case& c : cases) {
+    ScriptedStamps stamps({c.s1, c.s2, c.s3});
+    RuntimeCache<int, std::string> cache;
+    RowArray run = rowArrayOf({1, 2, 3});
+    cache.take(run);
+    cache.removeRencentlyLeastAccess();
+    std::vector<int> left;
+    for (int k : {1, 2, 3})
+      if (k != c.evicted) left.push_back(k);
+    EXPECT_EQ(keys(cache), left) << c.s1 << " " << c.s2 << " " << c.s3;
+    EXPECT_EQ(cache.find(c.evicted), nullptr);
+    EXPECT_EQ(cache.size(), 2u);
+  }
 }
