@@ -356,16 +356,23 @@ class WyzInputStream : public Reader {
     for (int i = 0; i < count; ++i) read(v[size_t(i)], 0, true);
   }
 
-  template <typename K, typename V>
-  void read(std::map<K, V>& m, uint8_t tag, bool required) {
+  // A map field's head and count; -1 when an optional field is absent.
+  int readMapCount(uint8_t tag, bool required) {
     uint8_t type;
-    if (!find(tag, required, "require field not exist, tag: %d", type)) return;
+    if (!find(tag, required, "require field not exist, tag: %d", type)) return -1;
     if (type != kWyzMap) mismatch("read 'map' type mismatch, tag: %d, get type: %d.", tag, type);
     int count = 0;
     read(count, 0, true);
     // Every entry takes at least two heads.
     if (count < 0 || size_t(count) > this->remaining() / 2)
       Policy::fail(WyzError::InvalidValue, wyzFormat("invalid map, tag: %d, size: %d", tag, count));
+    return count;
+  }
+
+  template <typename K, typename V>
+  void read(std::map<K, V>& m, uint8_t tag, bool required) {
+    const int count = readMapCount(tag, required);
+    if (count < 0) return;
     DepthGuard guard(*this);
     m.clear();
     for (int i = 0; i < count; ++i) {
@@ -395,13 +402,8 @@ class WyzInputStream : public Reader {
   // with no node per entry. The entries read before a failure stay.
   template <typename K, typename V>
   void readMapEntries(std::vector<std::pair<K, V>>& entries, uint8_t tag, bool required) {
-    uint8_t type;
-    if (!find(tag, required, "require field not exist, tag: %d", type)) return;
-    if (type != kWyzMap) mismatch("read 'map' type mismatch, tag: %d, get type: %d.", tag, type);
-    int count = 0;
-    read(count, 0, true);
-    if (count < 0 || size_t(count) > this->remaining() / 2)
-      Policy::fail(WyzError::InvalidValue, wyzFormat("invalid map, tag: %d, size: %d", tag, count));
+    const int count = readMapCount(tag, required);
+    if (count < 0) return;
     DepthGuard guard(*this);
     entries.clear();
     // Room for the count at once, up to a bound: a count that lies about

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -214,24 +215,31 @@ TEST(RuntimeCache, TakeMovesTheRowsOwnNodes) {
   }
 }
 
+namespace {
+
+// Files taken one after another (their keys) and the keys cached then.
+struct FilesCase {
+  const char* name;
+  uint32_t capacity;
+  std::vector<std::vector<int>> files;
+  std::vector<int> keysAfter;
+};
+const FilesCase kFilesAroundTheCachedRows[] = {
+    {"apart", 100, {{10, 11}, {1, 2}, {20, 21}, {5, 6}}, {1, 2, 5, 6, 10, 11, 20, 21}},
+    {"interleaved", 100, {{10, 20}, {5, 15, 25}, {12}}, {5, 10, 12, 15, 20, 25}},
+    {"present keys", 100, {{1, 2, 3}, {3, 4}, {0, 1}}, {0, 1, 2, 3, 4}},
+    {"full mid-file", 4, {{1, 2, 3}, {4, 5, 6}}, {3, 4, 5, 6}},
+    {"full, below the rows", 3, {{5, 6}, {1, 2}}, {1, 2, 5}},  // 1 is the newest lowest key: 6 goes
+};
+
+}  // namespace
+
 // Files taken one after another: rows between or below the cached ones,
 // a range that meets cached rows, a key already cached, and a capacity
 // passed in the middle of a file. Whatever path a file takes, the rows
 // answer by key and walk in key order, and the evicted ones are gone.
 TEST(RuntimeCache, TakeOfFilesAroundTheCachedRows) {
-  struct Case {
-    const char* name;
-    uint32_t capacity;
-    std::vector<std::vector<int>> files;
-    std::vector<int> keysAfter;
-  } cases[] = {
-      {"apart", 100, {{10, 11}, {1, 2}, {20, 21}, {5, 6}}, {1, 2, 5, 6, 10, 11, 20, 21}},
-      {"interleaved", 100, {{10, 20}, {5, 15, 25}, {12}}, {5, 10, 12, 15, 20, 25}},
-      {"present keys", 100, {{1, 2, 3}, {3, 4}, {0, 1}}, {0, 1, 2, 3, 4}},
-      {"full mid-file", 4, {{1, 2, 3}, {4, 5, 6}}, {3, 4, 5, 6}},
-      {"full, below the rows", 3, {{5, 6}, {1, 2}}, {1, 2, 5}},  // 1 is the newest lowest key: 6 goes
-  };
-  for (const Case& c : cases) {
+  for (const FilesCase& c : kFilesAroundTheCachedRows) {
     SCOPED_TRACE(c.name);
     RuntimeCache<int, std::string> cache(c.capacity);
     std::map<int, const std::string*> taken;
@@ -312,25 +320,17 @@ RowArray rowArrayOf(const std::vector<int>& keysOfFile) {
 // Files taken as arrays go the same ways as files taken as maps: the same
 // cases as above, and files of both kinds taken one after another.
 TEST(RuntimeCache, TakeOfArraysAroundTheCachedRows) {
-  struct Case {
-    const char* name;
-    uint32_t capacity;
-    std::vector<std::vector<int>> files;  // a negative first key: taken as a map, keys negated
-    std::vector<int> keysAfter;
-  } cases[] = {
-      {"apart", 100, {{10, 11}, {1, 2}, {20, 21}, {5, 6}}, {1, 2, 5, 6, 10, 11, 20, 21}},
-      {"interleaved", 100, {{10, 20}, {5, 15, 25}, {12}}, {5, 10, 12, 15, 20, 25}},
-      {"present keys", 100, {{1, 2, 3}, {3, 4}, {0, 1}}, {0, 1, 2, 3, 4}},
-      {"full mid-file", 4, {{1, 2, 3}, {4, 5, 6}}, {3, 4, 5, 6}},
-      {"full, below the rows", 3, {{5, 6}, {1, 2}}, {1, 2, 5}},
-      {"maps between arrays",
-       100,
-       {{10, 20, 30}, {-15, -25}, {12, 40}, {-5, -35}},
-       {5, 10, 12, 15, 20, 25, 30, 35, 40}},
-      {"full, maps and arrays", 5, {{1, 2, 3}, {-4, -5}, {6, 7}}, {3, 4, 5, 6, 7}},
-      {"keys not ascending", 100, {{7, 3, 7, 5}, {1, 9}}, {1, 3, 5, 7, 9}},
-  };
-  for (const Case& c : cases) {
+  // A negative first key: that file is taken as a map, its keys negated.
+  std::vector<FilesCase> cases(std::begin(kFilesAroundTheCachedRows), std::end(kFilesAroundTheCachedRows));
+  cases.insert(cases.end(), {
+                                {"maps between arrays",
+                                 100,
+                                 {{10, 20, 30}, {-15, -25}, {12, 40}, {-5, -35}},
+                                 {5, 10, 12, 15, 20, 25, 30, 35, 40}},
+                                {"full, maps and arrays", 5, {{1, 2, 3}, {-4, -5}, {6, 7}}, {3, 4, 5, 6, 7}},
+                                {"keys not ascending", 100, {{7, 3, 7, 5}, {1, 9}}, {1, 3, 5, 7, 9}},
+                            });
+  for (const FilesCase& c : cases) {
     SCOPED_TRACE(c.name);
     RuntimeCache<int, std::string> cache(c.capacity);
     for (const std::vector<int>& keysOfFile : c.files) {
