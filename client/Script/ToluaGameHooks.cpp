@@ -464,13 +464,7 @@ bool pushBorrowMetatable(lua_State* L, const char* type);
 // Pushes the table under `key` in the peer of the plain box at slot 1,
 // made when missing. Returns its slot.
 int pushPeerTable(lua_State* L, void* key, bool weak) {
-  lua_getfenv(L, 1);
-  if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setfenv(L, 1);
-  }
+  pushSelfPeerMadeIfMissing(L);
   pushHeld(L, lua_gettop(L), key, weak);
   lua_remove(L, -2);
   return lua_gettop(L);
