@@ -166,8 +166,10 @@ TEST_F(TerritoryPlay, AnUpgradeStartedFromTheCityPanelCountsDownAndIsConfirmedAt
   EXPECT_EQ(countdown->text(), CastleUpgradeTimeComponent::timeText(TerritoryService::upgradeSeconds(9)));
   EXPECT_FALSE(countdown->confirmSent());
 
-  // Half the time: still counting, nothing confirmed.
-  stage.advance(TerritoryService::upgradeSeconds(9) * 500);
+  // Half the time: still counting, nothing confirmed. The countdown counts
+  // whole seconds from the second it was made in, and how many frames the
+  // reply took is the machine's: the check lands on a second's start.
+  stage.advance(TerritoryService::upgradeSeconds(9) * 500 - int(zelGetCurTime() % 1000));
   stage.frames(2);
   ASSERT_EQ(countdownOf(page, kPlayUpgraded), countdown);
   EXPECT_EQ(countdown->text(), CastleUpgradeTimeComponent::timeText(TerritoryService::upgradeSeconds(9) / 2));
