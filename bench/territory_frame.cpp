@@ -1,8 +1,8 @@
 // The own territory map during a fling on the headless renderer: 40 cities
 // of which 30 held, 8 counting down their upgrades and 6 open to friends,
 // the attack marks on the others; the median painted frame against that of
-// the bare map scene scrolled alike, and against the same frames' pictures
-// drawn minimally (territory-paint).
+// the bare map scene scrolled alike (the two shown in turns), and against
+// the same frames' pictures drawn minimally (territory-paint).
 #include <GLES/gl.h>
 
 #include <chrono>
@@ -39,6 +39,8 @@ const char* const kResPath = "/res/Varnok/ScreenSize.640x1024/";
 const int kCities = 40, kColumns = 8, kHeld = 30, kUpgrading = 8, kOpen = 6;
 const int kSceneW = 1920, kSceneH = 1600, kCityW = 120, kCityH = 80;
 const int kFrames = 240;
+// Shown in turns of one fling (60 frames) each.
+const int kTurns = 4;
 
 int cityX(int i) { return 60 + (i % kColumns) * 230; }
 int cityY(int i) { return 60 + (i / kColumns) * 300; }
@@ -181,39 +183,39 @@ int main() {
     return zelbench::missing("territory-frame", "the territory model holds no 40 cities");
   serverState();
 
-  // The bare map scene, scrolled by the same touch machine with nothing on it.
+  // The bare map scene, scrolled by the same touch machine with nothing on
+  // it, and the own map, each shown in turn for a fling's frames, so that a
+  // slower stretch of the machine hits both.
   zelbench::FramePair bare("territory-bare"), own("territory-paint");
-  {
-    auto* window = new TerritoryMap(nullptr);
-    window->setSize(640, 1024);
-    window->setViewCenter();
-    sys.append(window);
-    window->showNotify();
-    Flinger f{sys};
-    for (int i = 0; i < kFrames; ++i) {
-      f.step();
-      bare.run([&] { paintFrame(sys); });
-    }
-    sys.remove(window);
-    delete window;
+  auto* window = new TerritoryMap(nullptr);
+  auto* map = new TerritoryMap(model);
+  struct Shown {
+    TerritoryMap* map;
+    zelbench::FramePair* frames;
+    Flinger fling;
+  } shown[] = {{window, &bare, Flinger{sys}}, {map, &own, Flinger{sys}}};
+  for (Shown& s : shown) {
+    s.map->setSize(640, 1024);
+    s.map->setViewCenter();
   }
-  {
-    auto* map = new TerritoryMap(model);
-    map->setSize(640, 1024);
-    map->setViewCenter();
-    sys.append(map);
-    map->showNotify();
-    Flinger f{sys};
-    for (int i = 0; i < kFrames; ++i) {
-      f.step();
-      own.run([&] { paintFrame(sys); });
+  for (int turn = 0; turn < kTurns; ++turn) {
+    for (Shown& s : shown) {
+      sys.append(s.map);
+      s.map->showNotify();
+      for (int i = 0; i < kFrames / kTurns; ++i) {
+        s.fling.step();
+        s.frames->run([&] { paintFrame(sys); });
+      }
+      s.map->hideNotify();
+      sys.remove(s.map);
     }
-    sys.remove(map);
-    delete map;
   }
+  delete map;
+  delete window;
   const double b = bare.median(), o = own.median();
   zelbench::report("territory-frame", o, "ms", o / b, "the bare map scene");
   own.report();
+  bare.report();
   ModelManager::destroyInstance();
   DataCenter::destroy();
   DBSearcher::destroyInstance();
