@@ -9,12 +9,17 @@
 
 namespace zelbench {
 
-inline void engineFrame(zelframe::Component& root, float seconds) {
-  root.handle(seconds);
+// The paint alone, waited for to the end of GL work.
+inline void enginePaint(zelframe::Component& root) {
   zelGlLoadIdentity();
   root.draw();
   root.clearFreshRect();
   glFinish();
+}
+
+inline void engineFrame(zelframe::Component& root, float seconds) {
+  root.handle(seconds);
+  enginePaint(root);
 }
 
 }  // namespace zelbench

@@ -45,11 +45,20 @@ constexpr int kTapAfterMs = 300;
 constexpr std::chrono::seconds kWaitLimit(60);
 const char* const kBodyKey = "0123456789ABCDEF";
 
-void frame(LumoGameSystem& sys, int advanceMs = kFrameMs) {
+bool mainScreenShown() {
+  return RootScene::shareRootScene() && SystemManager::getRoot() == RootScene::shareRootScene();
+}
+
+// One frame; true when the main screen was on the system object as the
+// frame painted (shown by this frame's own work, it is painted in it).
+bool frame(LumoGameSystem& sys, int advanceMs = kFrameMs) {
   // The stage's clock stands still unless moved: a frame is its length.
   zelframe::TestClock::advance(advanceMs);
   mainThreadTasks().execute();
-  zelbench::engineFrame(sys, kFrameSecs);
+  sys.handle(kFrameSecs);
+  const bool mainPainted = mainScreenShown();
+  zelbench::enginePaint(sys);
+  return mainPainted;
 }
 
 // Frames of `advanceMs` each until `done`, giving the server's thread the
@@ -100,10 +109,11 @@ int main() {
   // The road's steps in the best round: the wait up to the frame that
   // takes the game login's answer (router booking and game login over
   // loopback; the transfer thread sends one message per 100 ms pass), that
-  // frame (the data centre filled, the main screen built and shown when it
-  // is the same frame), the first paint; and the longest single frame.
+  // frame (the data centre filled, the main screen built and shown, and
+  // painted when it is the same frame), the frame that first paints the
+  // main screen; and the longest single frame.
   struct Steps {
-    double answered = 0, answerFrame = 0, shown = 0, painted = 0, longestFrame = 0;
+    double answered = 0, answerFrame = 0, painted = 0, paintFrame = 0, longestFrame = 0;
     int framesBeforeAnswer = 0;
     const char* longestStep = "";
   };
@@ -139,12 +149,13 @@ int main() {
     double tapMs = zelbench::msSince(t0);
     steps.longestFrame = tapMs;
     steps.longestStep = "the start tap";
-    auto shown = [] {
-      return RootScene::shareRootScene() && SystemManager::getRoot() == RootScene::shareRootScene();
-    };
-    auto noteFrame = [&](double frameMs) {
-      double now = zelbench::msSince(t0);
-      const char* step = "";
+    bool painted = false;
+    for (int i = 0; i < kWaitFrames && !painted; ++i) {
+      auto f0 = std::chrono::steady_clock::now();
+      painted = frame(sys);
+      const double frameMs = zelbench::msSince(f0);
+      const double now = zelbench::msSince(t0);
+      const char* step = "a wait between steps";
       if (steps.answered == 0 && zelMilestoneReached("game-login-answered")) {
         steps.answered = now - frameMs;
         steps.answerFrame = frameMs;
@@ -152,34 +163,22 @@ int main() {
       } else if (steps.answered == 0) {
         ++steps.framesBeforeAnswer;
       }
-      if (steps.shown == 0 && shown()) {
-        steps.shown = now;
-        step = "the main screen shown";
+      if (painted) {
+        steps.painted = now - frameMs;
+        steps.paintFrame = frameMs;
+        step = steps.painted == steps.answered ? "the game login's answer and the first paint"
+                                               : "the first paint";
       }
       if (frameMs > steps.longestFrame) {
         steps.longestFrame = frameMs;
-        steps.longestStep = *step ? step : "a wait between steps";
+        steps.longestStep = step;
       }
-    };
-    bool reached = false;
-    for (int i = 0; i < kWaitFrames && !(reached = shown()); ++i) {
-      auto f0 = std::chrono::steady_clock::now();
-      frame(sys);
-      noteFrame(zelbench::msSince(f0));
       std::this_thread::yield();
     }
-    if (!reached) {
+    if (!painted) {
       return zelbench::missing("login-road", "no main screen");
     }
-    auto p0 = std::chrono::steady_clock::now();
-    frame(sys);  // its first paint
-    double paintMs = zelbench::msSince(p0);
-    double total = zelbench::msSince(t0);
-    steps.painted = paintMs;
-    if (paintMs > steps.longestFrame) {
-      steps.longestFrame = paintMs;
-      steps.longestStep = "the first paint";
-    }
+    const double total = zelbench::msSince(t0);
     if (total < best) {
       best = total;
       bestSteps = steps;
@@ -192,8 +191,8 @@ int main() {
               bestSteps.framesBeforeAnswer);
   zelbench::report("login-road-answer-frame", bestSteps.answerFrame, "ms");
   zelbench::report("login-road-answer-to-main-screen",
-                   std::max(0.0, bestSteps.shown - bestSteps.answered - bestSteps.answerFrame), "ms");
-  zelbench::report("login-road-first-paint", bestSteps.painted, "ms");
+                   std::max(0.0, bestSteps.painted - bestSteps.answered - bestSteps.answerFrame), "ms");
+  zelbench::report("login-road-first-paint", bestSteps.paintFrame, "ms");
   std::printf("bench login-road-longest-frame: %.3f ms ending %s\n", bestSteps.longestFrame,
               bestSteps.longestStep);
   if (zoneFrames.empty()) {
