@@ -46,27 +46,38 @@ RuntimeCache<int, std::string> fullOfThree() {
   return cache;
 }
 
+namespace {
+
+// Keys 1 to 3 stamped s1 to s3, and the key one eviction takes.
+struct StampEvictionCase {
+  long s1, s2, s3;
+  int evicted;
+  // The keys the eviction leaves, in order.
+  std::vector<int> left() const {
+    std::vector<int> keys;
+    for (int k : {1, 2, 3})
+      if (k != evicted) keys.push_back(k);
+    return keys;
+  }
+};
+const StampEvictionCase kStampEvictionCases[] = {
+    {50, 40, 60, 2},
+    {50, 20, 40, 3},  // not 2, although 2 is the oldest
+    {10, 40, 30, 1},
+    {30, 30, 30, 1},  // nothing strictly older than the lowest key
+};
+
+}  // namespace
+
 TEST(RuntimeCache, EvictionExamples) {
-  struct Case {
-    long s1, s2, s3;
-    int evicted;
-  } cases[] = {
-      {50, 40, 60, 2},
-      {50, 20, 40, 3},  // not 2, although 2 is the oldest
-      {10, 40, 30, 1},
-      {30, 30, 30, 1},  // nothing strictly older than the lowest key
-  };
-  for (const Case& c : cases) {
+  for (const StampEvictionCase& c : kStampEvictionCases) {
     ScriptedStamps stamps({c.s1, c.s2, c.s3});
     RuntimeCache<int, std::string> cache;
     cache.Put(1, "one");
     cache.Put(2, "two");
     cache.Put(3, "three");
     cache.removeRencentlyLeastAccess();
-    std::vector<int> left;
-    for (int k : {1, 2, 3})
-      if (k != c.evicted) left.push_back(k);
-    EXPECT_EQ(keys(cache), left) << c.s1 << " " << c.s2 << " " << c.s3;
+    EXPECT_EQ(keys(cache), c.left()) << c.s1 << " " << c.s2 << " " << c.s3;
   }
   RuntimeCache<int, std::string> empty;
   empty.removeRencentlyLeastAccess();
@@ -414,25 +425,13 @@ TEST(RuntimeCache, ArrayRowsStayWhereTheyLie) {
 
 // The eviction rule over an array's rows, as over rows put one by one.
 TEST(RuntimeCache, EvictionOverArrayRows) {
-  struct Case {
-    long s1, s2, s3;
-    int evicted;
-  } cases[] = {
-      {50, 40, 60, 2},
-      {50, 20, 40, 3},
-      {10, 40, 30, 1},
-      {30, 30, 30, 1},
-  };
-  for (const Case& c : cases) {
+  for (const StampEvictionCase& c : kStampEvictionCases) {
     ScriptedStamps stamps({c.s1, c.s2, c.s3});
     RuntimeCache<int, std::string> cache;
     RowArray run = rowArrayOf({1, 2, 3});
     cache.take(run);
     cache.removeRencentlyLeastAccess();
-    std::vector<int> left;
-    for (int k : {1, 2, 3})
-      if (k != c.evicted) left.push_back(k);
-    EXPECT_EQ(keys(cache), left) << c.s1 << " " << c.s2 << " " << c.s3;
+    EXPECT_EQ(keys(cache), c.left()) << c.s1 << " " << c.s2 << " " << c.s3;
     EXPECT_EQ(cache.find(c.evicted), nullptr);
     EXPECT_EQ(cache.size(), 2u);
   }
