@@ -4,7 +4,8 @@
 // printed too, against the walk over the native structure in C++. The
 // warm walks reuse the boxes the first walk made; the first
 // (script-fight-read-first) is a new state's first walk (the best of
-// three), against the same reference.
+// three), against the same reference. The floor's first walk boxes each
+// table as it reads it first.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,6 +66,8 @@ int main() {
                   "  end\n"
                   "  return sum\n"
                   "end");
+    // As the engine collects after each chunk it runs.
+    lua_gc(s, LUA_GCCOLLECT, 0);
     return s;
   };
   double first = 1e30, firstSum = 0;
@@ -139,8 +142,23 @@ int main() {
   double floor = 0;
   if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
     floor = walkPlain("floor", &floorSum);
+  // The floor's first walk: each table boxed on its first read (the best of
+  // three, each over a new copy, no garbage left from making it).
+  double floorFirst = 0, floorFirstSum = 0;
+  for (int i = 0; i < 3 && floor > 0; ++i) {
+    if (luaL_dostring(L, "floorFirst = boxedOnRead(plain)") != 0) break;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_getglobal(L, "walkPlain");
+    lua_getglobal(L, "floorFirst");
+    const auto t0 = std::chrono::steady_clock::now();
+    if (lua_pcall(L, 1, 1, 0) != 0) break;
+    const double took = zelbench::msSince(t0) / 1000;
+    floorFirst = i == 0 ? took : std::min(floorFirst, took);
+    floorFirstSum = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+  }
   if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum || floorSum != plainSum ||
-      firstSum * kWalks * 3 != scriptSum)
+      firstSum * kWalks * 3 != scriptSum || floorFirstSum != firstSum)
     std::printf("script walk disagrees with the native one\n");
   zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / plain,
                    "the same walk over plain Lua tables");
@@ -150,6 +168,10 @@ int main() {
                    "the same walk in C++");
   zelbench::report("script-fight-read-c-index-floor", floor * 1e3 / kWalks, "ms/walk", floor / plain,
                    "the same walk over plain Lua tables (each read one call of a bare C index)");
+  zelbench::report("script-fight-read-first-c-index-floor", floorFirst * 1e3, "ms/walk",
+                   floorFirst / (plain / kWalks),
+                   "the same walk over plain Lua tables (each read one call of a bare C index, each table "
+                   "boxed on its first read)");
   lua_close(L);
   return 0;
 }

@@ -30,8 +30,47 @@ inline int floorBox(lua_State* L) {
   return 1;
 }
 
-// Defines boxed(t): a box over a copy of t whose table values are boxed too.
+// The same index for a first walk: a table value read for the first time
+// is boxed there and then and kept in its place, as a binding makes a
+// record's box on its first read and finds it again after.
+inline int floorIndexBoxing(lua_State* L) {
+  lua_getfenv(L, 1);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  if (lua_type(L, -1) == LUA_TTABLE) {
+    lua_newuserdata(L, 1);
+    lua_insert(L, -2);
+    lua_setfenv(L, -2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, 3);
+  }
+  return 1;
+}
+
+inline int floorBoxOnRead(lua_State* L) {
+  lua_newuserdata(L, 1);
+  lua_pushvalue(L, 1);
+  lua_setfenv(L, -2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+// Defines boxed(t): a box over a copy of t whose table values are boxed
+// too; and boxedOnRead(t): a box over a copy of t whose table values are
+// boxed as they are first read (the copy made now, the boxes in the walk).
 inline bool openIndexFloor(lua_State* L) {
+  lua_createtable(L, 0, 2);
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, floorIndexBoxing, 1);
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, floorLength);
+  lua_setfield(L, -2, "__len");
+  lua_pushcclosure(L, floorBoxOnRead, 1);
+  lua_setglobal(L, "floorBoxOnRead");
   lua_createtable(L, 0, 2);
   lua_pushcfunction(L, floorIndex);
   lua_setfield(L, -2, "__index");
@@ -44,7 +83,13 @@ inline bool openIndexFloor(lua_State* L) {
                        "  local copy = {}\n"
                        "  for k, v in pairs(t) do copy[k] = type(v) == 'table' and boxed(v) or v end\n"
                        "  return floorBox(copy)\n"
-                       "end") == 0;
+                       "end\n"
+                       "local function copied(t)\n"
+                       "  local copy = {}\n"
+                       "  for k, v in pairs(t) do copy[k] = type(v) == 'table' and copied(v) or v end\n"
+                       "  return copy\n"
+                       "end\n"
+                       "function boxedOnRead(t) return floorBoxOnRead(copied(t)) end") == 0;
 }
 
 }  // namespace zelbench

@@ -3,7 +3,8 @@
 // reads from plain Lua tables that hold the same values. The warm figure's
 // walks reuse the boxes the first walk made; the first
 // (script-model-read-first) is a walk over a model no script has walked
-// (the best of three), against the same reference.
+// (the best of three), against the same reference. The floor's first walk
+// boxes each record's table as it reads it first.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -97,7 +98,7 @@ int main() {
   tolua_VarnokDataCenter_open(L);
   tolua_VarnokDataModel_open(L);
   tolua_Varnok_open(L);
-  double model = 0, plain = 0, floor = 0, first = 1e30;
+  double model = 0, plain = 0, floor = 0, floorFirst = 0, first = 1e30;
   {
     HeroModel heros;
     heros.convertWyz2UiData(nullptr);
@@ -105,6 +106,8 @@ int main() {
     lua_setglobal(L, "heros");
     if (luaL_dostring(L, kModelReadScript) != 0)
       return zelbench::missing("script-model-read", lua_tostring(L, -1));
+    // As the engine collects after each chunk it runs.
+    lua_gc(L, LUA_GCCOLLECT, 0);
     // Models held at once, so that none is boxed at another's address.
     HeroModel fresh[3];
     for (HeroModel& f : fresh) {
@@ -137,7 +140,25 @@ int main() {
     if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
       floor = zelbench::bestSeconds([&] { reads("readPlain", "floor", &floorSum); }) / kRounds;
     if (floorSum != sums[1]) floor = 0;
-    luaL_dostring(L, "heros, plain, floor = nil");
+    // The floor's first walk: each record's table boxed on its first read
+    // (the best of three, each over a new copy, no garbage left from making it).
+    lua_getglobal(L, "readPlain");
+    lua_getglobal(L, "plain");
+    const double oneSum = lua_pcall(L, 1, 1, 0) == 0 ? lua_tonumber(L, -1) : -1;
+    lua_pop(L, 1);
+    for (int i = 0; i < 3 && floor > 0; ++i) {
+      if (luaL_dostring(L, "floorFirst = boxedOnRead(plain)") != 0) break;
+      lua_gc(L, LUA_GCCOLLECT, 0);
+      lua_getglobal(L, "readPlain");
+      lua_getglobal(L, "floorFirst");
+      const auto t0 = std::chrono::steady_clock::now();
+      if (lua_pcall(L, 1, 1, 0) != 0) break;
+      const double took = zelbench::msSince(t0) / 1000;
+      floorFirst = i == 0 ? took : std::min(floorFirst, took);
+      if (lua_tonumber(L, -1) != oneSum) floorFirst = 0;
+      lua_pop(L, 1);
+    }
+    luaL_dostring(L, "heros, plain, floor, floorFirst = nil");
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
   zelbench::report("script-model-read", model * 1e6 / kModelReadHeroes, "us/hero", model / plain,
@@ -148,6 +169,11 @@ int main() {
     zelbench::report("script-model-read-c-index-floor", floor * 1e6 / kModelReadHeroes, "us/hero",
                      floor / plain,
                      "the same reads from plain Lua tables (each read one call of a bare C index)");
+  if (floorFirst > 0)
+    zelbench::report("script-model-read-first-c-index-floor", floorFirst * 1e6 / kModelReadHeroes, "us/hero",
+                     floorFirst / plain,
+                     "the same reads from plain Lua tables (each read one call of a bare C index, each "
+                     "table boxed on its first read)");
   FormularHolder::destroyInstance();
   DataCenter::destroy();
   DBSearcher::destroyInstance();
