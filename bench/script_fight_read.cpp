@@ -142,21 +142,8 @@ int main() {
   double floor = 0;
   if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
     floor = walkPlain("floor", &floorSum);
-  // The floor's first walk: each table boxed on its first read (the best of
-  // three, each over a new copy, no garbage left from making it).
-  double floorFirst = 0, floorFirstSum = 0;
-  for (int i = 0; i < 3 && floor > 0; ++i) {
-    if (luaL_dostring(L, "floorFirst = boxedOnRead(plain)") != 0) break;
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_getglobal(L, "walkPlain");
-    lua_getglobal(L, "floorFirst");
-    const auto t0 = std::chrono::steady_clock::now();
-    if (lua_pcall(L, 1, 1, 0) != 0) break;
-    const double took = zelbench::msSince(t0) / 1000;
-    floorFirst = i == 0 ? took : std::min(floorFirst, took);
-    floorFirstSum = lua_tonumber(L, -1);
-    lua_pop(L, 1);
-  }
+  double floorFirstSum = 0;
+  const double floorFirst = floor > 0 ? zelbench::floorFirstWalk(L, "walkPlain", &floorFirstSum) : 0;
   if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum || floorSum != plainSum ||
       firstSum * kWalks * 3 != scriptSum || floorFirstSum != firstSum)
     std::printf("script walk disagrees with the native one\n");

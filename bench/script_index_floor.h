@@ -4,6 +4,8 @@
 // of the key, no native read). A walk through the real bindings, over the
 // same walk on plain tables, is no lower than this one's ratio.
 #pragma once
+#include <algorithm>
+#include <chrono>
 #include <lua.hpp>
 
 namespace zelbench {
@@ -50,15 +52,6 @@ inline int floorIndexBoxing(lua_State* L) {
   return 1;
 }
 
-inline int floorBoxOnRead(lua_State* L) {
-  lua_newuserdata(L, 1);
-  lua_pushvalue(L, 1);
-  lua_setfenv(L, -2);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_setmetatable(L, -2);
-  return 1;
-}
-
 // Defines boxed(t): a box over a copy of t whose table values are boxed
 // too; and boxedOnRead(t): a box over a copy of t whose table values are
 // boxed as they are first read (the copy made now, the boxes in the walk).
@@ -69,7 +62,7 @@ inline bool openIndexFloor(lua_State* L) {
   lua_setfield(L, -2, "__index");
   lua_pushcfunction(L, floorLength);
   lua_setfield(L, -2, "__len");
-  lua_pushcclosure(L, floorBoxOnRead, 1);
+  lua_pushcclosure(L, floorBox, 1);
   lua_setglobal(L, "floorBoxOnRead");
   lua_createtable(L, 0, 2);
   lua_pushcfunction(L, floorIndex);
@@ -90,6 +83,34 @@ inline bool openIndexFloor(lua_State* L) {
                        "  return copy\n"
                        "end\n"
                        "function boxedOnRead(t) return floorBoxOnRead(copied(t)) end") == 0;
+}
+
+// The floor's first walk: the global function `walk` over boxedOnRead of
+// the global `plain`, in seconds, the best of three, each copy made and
+// collected before the clock; 0 when a walk failed. `sum`: a walk's result.
+inline double floorFirstWalk(lua_State* L, const char* walk, double* sum) {
+  double best = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (luaL_dostring(L, "floorFirst = boxedOnRead(plain)") != 0) {
+      lua_pop(L, 1);
+      return 0;
+    }
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_getglobal(L, walk);
+    lua_getglobal(L, "floorFirst");
+    const auto t0 = std::chrono::steady_clock::now();
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+      lua_pop(L, 1);
+      return 0;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    best = i == 0 ? took : std::min(best, took);
+    *sum = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pushnil(L);
+  lua_setglobal(L, "floorFirst");
+  return best;
 }
 
 }  // namespace zelbench

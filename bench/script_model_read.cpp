@@ -140,25 +140,15 @@ int main() {
     if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
       floor = zelbench::bestSeconds([&] { reads("readPlain", "floor", &floorSum); }) / kRounds;
     if (floorSum != sums[1]) floor = 0;
-    // The floor's first walk: each record's table boxed on its first read
-    // (the best of three, each over a new copy, no garbage left from making it).
+    // The floor's first walk, against one walk's sum over the plain tables.
     lua_getglobal(L, "readPlain");
     lua_getglobal(L, "plain");
     const double oneSum = lua_pcall(L, 1, 1, 0) == 0 ? lua_tonumber(L, -1) : -1;
     lua_pop(L, 1);
-    for (int i = 0; i < 3 && floor > 0; ++i) {
-      if (luaL_dostring(L, "floorFirst = boxedOnRead(plain)") != 0) break;
-      lua_gc(L, LUA_GCCOLLECT, 0);
-      lua_getglobal(L, "readPlain");
-      lua_getglobal(L, "floorFirst");
-      const auto t0 = std::chrono::steady_clock::now();
-      if (lua_pcall(L, 1, 1, 0) != 0) break;
-      const double took = zelbench::msSince(t0) / 1000;
-      floorFirst = i == 0 ? took : std::min(floorFirst, took);
-      if (lua_tonumber(L, -1) != oneSum) floorFirst = 0;
-      lua_pop(L, 1);
-    }
-    luaL_dostring(L, "heros, plain, floor, floorFirst = nil");
+    double floorFirstSum = 0;
+    if (floor > 0) floorFirst = zelbench::floorFirstWalk(L, "readPlain", &floorFirstSum);
+    if (floorFirstSum != oneSum) floorFirst = 0;
+    luaL_dostring(L, "heros, plain, floor = nil");
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
   zelbench::report("script-model-read", model * 1e6 / kModelReadHeroes, "us/hero", model / plain,
