@@ -36,9 +36,7 @@ inline int floorBox(lua_State* L) {
 // is boxed there and then and kept in its place, as a binding makes a
 // record's box on its first read and finds it again after.
 inline int floorIndexBoxing(lua_State* L) {
-  lua_getfenv(L, 1);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, -2);
+  floorIndex(L);
   if (lua_type(L, -1) == LUA_TTABLE) {
     lua_newuserdata(L, 1);
     lua_insert(L, -2);
@@ -52,25 +50,25 @@ inline int floorIndexBoxing(lua_State* L) {
   return 1;
 }
 
+// Defines the global `name`: a maker of boxes over a table, whose
+// metatable indexes by `index` (given that metatable as its upvalue).
+inline void defineBoxMaker(lua_State* L, lua_CFunction index, const char* name) {
+  lua_createtable(L, 0, 2);
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, index, 1);
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, floorLength);
+  lua_setfield(L, -2, "__len");
+  lua_pushcclosure(L, floorBox, 1);
+  lua_setglobal(L, name);
+}
+
 // Defines boxed(t): a box over a copy of t whose table values are boxed
 // too; and boxedOnRead(t): a box over a copy of t whose table values are
 // boxed as they are first read (the copy made now, the boxes in the walk).
 inline bool openIndexFloor(lua_State* L) {
-  lua_createtable(L, 0, 2);
-  lua_pushvalue(L, -1);
-  lua_pushcclosure(L, floorIndexBoxing, 1);
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, floorLength);
-  lua_setfield(L, -2, "__len");
-  lua_pushcclosure(L, floorBox, 1);
-  lua_setglobal(L, "floorBoxOnRead");
-  lua_createtable(L, 0, 2);
-  lua_pushcfunction(L, floorIndex);
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, floorLength);
-  lua_setfield(L, -2, "__len");
-  lua_pushcclosure(L, floorBox, 1);
-  lua_setglobal(L, "floorBox");
+  defineBoxMaker(L, floorIndexBoxing, "floorBoxOnRead");
+  defineBoxMaker(L, floorIndex, "floorBox");
   return luaL_dostring(L,
                        "function boxed(t)\n"
                        "  local copy = {}\n"
