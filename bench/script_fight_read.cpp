@@ -5,13 +5,16 @@
 // warm walks reuse the boxes the first walk made; the first
 // (script-fight-read-first) is a new state's first walk (the best of
 // three), against the same reference. The floor's first walk boxes each
-// table as it reads it first.
+// table as it reads it first. And the same walks through a binding made
+// by hand for this one shape (script-fight-read-hand-made).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "bench_report.h"
+#include "script_fight_hand.h"
 #include "script_index_floor.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Script/LuaVarnokProtocol.h"
@@ -42,6 +45,22 @@ TFightSequence makeFight() {
   return fight;
 }
 
+// The walk from `rounds` (the bindings' walk starts from the fight's).
+const char* const kWalkFromRounds =
+    "  local sum = 0\n"
+    "  for r = 0, rounds:size() - 1 do\n"
+    "    local turns = rounds[r].vecFightTurns\n"
+    "    for t = 0, turns:size() - 1 do\n"
+    "      local hurts = turns[t].vecFightHurt\n"
+    "      for h = 0, hurts:size() - 1 do sum = sum + hurts[h].iDamage end\n"
+    "    end\n"
+    "  end\n"
+    "  return sum\n"
+    "end\n";
+const std::string kWalk =
+    std::string("function walk()\n  local rounds = fight.vecRounds\n") + kWalkFromRounds;
+const std::string kWalkHand = std::string("function walkHand(rounds)\n") + kWalkFromRounds;
+
 }  // namespace
 
 int main() {
@@ -54,18 +73,7 @@ int main() {
     tolua_VarnokProtocol_open(s);
     tolua_pushusertype(s, &fight, "TFightSequence");
     lua_setglobal(s, "fight");
-    luaL_dostring(s,
-                  "function walk()\n"
-                  "  local sum, rounds = 0, fight.vecRounds\n"
-                  "  for r = 0, rounds:size() - 1 do\n"
-                  "    local turns = rounds[r].vecFightTurns\n"
-                  "    for t = 0, turns:size() - 1 do\n"
-                  "      local hurts = turns[t].vecFightHurt\n"
-                  "      for h = 0, hurts:size() - 1 do sum = sum + hurts[h].iDamage end\n"
-                  "    end\n"
-                  "  end\n"
-                  "  return sum\n"
-                  "end");
+    luaL_dostring(s, kWalk.c_str());
     // As the engine collects after each chunk it runs.
     lua_gc(s, LUA_GCCOLLECT, 0);
     return s;
@@ -127,10 +135,10 @@ int main() {
                 "  end\n"
                 "  return sum\n"
                 "end");
-  auto walkPlain = [&](const char* over, double* sum) {
+  auto walkOver = [&](const char* walk, const char* over, double* sum) {
     return zelbench::bestSeconds([&] {
       for (int i = 0; i < kWalks; ++i) {
-        lua_getglobal(L, "walkPlain");
+        lua_getglobal(L, walk);
         lua_getglobal(L, over);
         if (lua_pcall(L, 1, 1, 0) == 0) *sum += lua_tonumber(L, -1);
         lua_pop(L, 1);
@@ -138,14 +146,31 @@ int main() {
     });
   };
   double plainSum = 0, floorSum = 0;
-  double plain = walkPlain("plain", &plainSum);
+  double plain = walkOver("walkPlain", "plain", &plainSum);
   double floor = 0;
   if (zelbench::openIndexFloor(L) && luaL_dostring(L, "floor = boxed(plain)") == 0)
-    floor = walkPlain("floor", &floorSum);
+    floor = walkOver("walkPlain", "floor", &floorSum);
   double floorFirstSum = 0;
   const double floorFirst = floor > 0 ? zelbench::floorFirstWalk(L, "walkPlain", &floorFirstSum) : 0;
+  // The binding made by hand for this shape: its first walks, each in a
+  // new state as the bindings' first walk, then its warm walks over the
+  // boxes its first walk made.
+  double handFirst = 0, handFirstSum = 0, handSum = 0;
+  {
+    lua_State* s = newState();
+    zelbench::hand::open(s, &fight);
+    luaL_dostring(s, kWalkHand.c_str());
+    handFirst = zelbench::firstWalkOver(s, "walkHand", "handRounds()", &handFirstSum);
+    lua_close(s);
+  }
+  zelbench::hand::open(L, &fight);
+  luaL_dostring(L, kWalkHand.c_str());
+  luaL_dostring(L, "hand = handRounds(); walkHand(hand)");
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  const double hand = walkOver("walkHand", "hand", &handSum);
   if (scriptSum != static_cast<double>(nativeSum) || plainSum != scriptSum || floorSum != plainSum ||
-      firstSum * kWalks * 3 != scriptSum || floorFirstSum != firstSum)
+      firstSum * kWalks * 3 != scriptSum || floorFirstSum != firstSum || handFirstSum != firstSum ||
+      handSum != plainSum)
     std::printf("script walk disagrees with the native one\n");
   zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / plain,
                    "the same walk over plain Lua tables");
@@ -159,6 +184,12 @@ int main() {
                    floorFirst / (plain / kWalks),
                    "the same walk over plain Lua tables (each read one call of a bare C index, each table "
                    "boxed on its first read)");
+  zelbench::report("script-fight-read-hand-made", hand * 1e3 / kWalks, "ms/walk", hand / plain,
+                   "the same walk over plain Lua tables (through a binding made by hand for this shape)");
+  zelbench::report("script-fight-read-first-hand-made", handFirst * 1e3, "ms/walk",
+                   handFirst / (plain / kWalks),
+                   "the same walk over plain Lua tables (through a binding made by hand for this shape, its "
+                   "boxes made in the walk)");
   lua_close(L);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <lua.hpp>
+#include <string>
 
 namespace zelbench {
 
@@ -83,19 +84,22 @@ inline bool openIndexFloor(lua_State* L) {
                        "function boxedOnRead(t) return floorBoxOnRead(copied(t)) end") == 0;
 }
 
-// The floor's first walk: the global function `walk` over boxedOnRead of
-// the global `plain`, in seconds, the best of three, each copy made and
-// collected before the clock; 0 when a walk failed. `sum`: a walk's result.
-inline double floorFirstWalk(lua_State* L, const char* walk, double* sum) {
+// The first walk of the global function `walk` over a new value of the
+// Lua expression `make` (each made and collected before the clock), in
+// seconds, the best of three; 0 when a walk failed. `sum`: a walk's result.
+inline double firstWalkOver(lua_State* L, const char* walk, const char* make, double* sum) {
   double best = 0;
+  lua_pushfstring(L, "firstWalkOver = %s", make);
+  const std::string chunk = lua_tostring(L, -1);
+  lua_pop(L, 1);
   for (int i = 0; i < 3; ++i) {
-    if (luaL_dostring(L, "floorFirst = boxedOnRead(plain)") != 0) {
+    if (luaL_dostring(L, chunk.c_str()) != 0) {
       lua_pop(L, 1);
       return 0;
     }
     lua_gc(L, LUA_GCCOLLECT, 0);
     lua_getglobal(L, walk);
-    lua_getglobal(L, "floorFirst");
+    lua_getglobal(L, "firstWalkOver");
     const auto t0 = std::chrono::steady_clock::now();
     if (lua_pcall(L, 1, 1, 0) != 0) {
       lua_pop(L, 1);
@@ -107,8 +111,13 @@ inline double floorFirstWalk(lua_State* L, const char* walk, double* sum) {
     lua_pop(L, 1);
   }
   lua_pushnil(L);
-  lua_setglobal(L, "floorFirst");
+  lua_setglobal(L, "firstWalkOver");
   return best;
+}
+
+// The floor's first walk: `walk` over boxedOnRead of the global `plain`.
+inline double floorFirstWalk(lua_State* L, const char* walk, double* sum) {
+  return firstWalkOver(L, walk, "boxedOnRead(plain)", sum);
 }
 
 }  // namespace zelbench
