@@ -158,12 +158,12 @@ int main() {
   double handFirst = 0, handFirstSum = 0, handSum = 0;
   {
     lua_State* s = newState();
-    zelbench::hand::open(s, &fight);
+    zelbench::hand::fight::open(s, &fight);
     luaL_dostring(s, kWalkHand.c_str());
     handFirst = zelbench::firstWalkOver(s, "walkHand", "handRounds()", &handFirstSum);
     lua_close(s);
   }
-  zelbench::hand::open(L, &fight);
+  zelbench::hand::fight::open(L, &fight);
   luaL_dostring(L, kWalkHand.c_str());
   luaL_dostring(L, "hand = handRounds(); walkHand(hand)");
   lua_gc(L, LUA_GCCOLLECT, 0);
@@ -172,24 +172,26 @@ int main() {
       firstSum * kWalks * 3 != scriptSum || floorFirstSum != firstSum || handFirstSum != firstSum ||
       handSum != plainSum)
     std::printf("script walk disagrees with the native one\n");
-  zelbench::report("script-fight-read", script * 1e3 / kWalks, "ms/walk", script / plain,
-                   "the same walk over plain Lua tables");
-  zelbench::report("script-fight-read-first", first * 1e3, "ms/walk", first / (plain / kWalks),
-                   "the same walk over plain Lua tables");
+  // A walk's warm and first figures (named with `suffix`) against the
+  // walk over plain tables; `how` and `firstHow` say what each walks through.
+  auto reportWalk = [&](const std::string& suffix, double warm, double firstWalk, const std::string& how,
+                        const std::string& firstHow) {
+    const std::string ref = "the same walk over plain Lua tables";
+    const std::string warmRef = how.empty() ? ref : ref + " (" + how + ")";
+    const std::string firstRef = firstHow.empty() ? ref : ref + " (" + firstHow + ")";
+    zelbench::report(("script-fight-read" + suffix).c_str(), warm * 1e3 / kWalks, "ms/walk", warm / plain,
+                     warmRef.c_str());
+    zelbench::report(("script-fight-read-first" + suffix).c_str(), firstWalk * 1e3, "ms/walk",
+                     firstWalk / (plain / kWalks), firstRef.c_str());
+  };
+  reportWalk("", script, first, "", "");
   zelbench::report("script-fight-read-plain-tables", plain * 1e3 / kWalks, "ms/walk", plain / native,
                    "the same walk in C++");
-  zelbench::report("script-fight-read-c-index-floor", floor * 1e3 / kWalks, "ms/walk", floor / plain,
-                   "the same walk over plain Lua tables (each read one call of a bare C index)");
-  zelbench::report("script-fight-read-first-c-index-floor", floorFirst * 1e3, "ms/walk",
-                   floorFirst / (plain / kWalks),
-                   "the same walk over plain Lua tables (each read one call of a bare C index, each table "
-                   "boxed on its first read)");
-  zelbench::report("script-fight-read-hand-made", hand * 1e3 / kWalks, "ms/walk", hand / plain,
-                   "the same walk over plain Lua tables (through a binding made by hand for this shape)");
-  zelbench::report("script-fight-read-first-hand-made", handFirst * 1e3, "ms/walk",
-                   handFirst / (plain / kWalks),
-                   "the same walk over plain Lua tables (through a binding made by hand for this shape, its "
-                   "boxes made in the walk)");
+  const std::string floorHow = "each read one call of a bare C index";
+  reportWalk("-c-index-floor", floor, floorFirst, floorHow,
+             floorHow + ", each table boxed on its first read");
+  const std::string handHow = "through a binding made by hand for this shape";
+  reportWalk("-hand-made", hand, handFirst, handHow, handHow + ", its boxes made in the walk");
   lua_close(L);
   return 0;
 }

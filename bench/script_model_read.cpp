@@ -5,6 +5,8 @@
 // (script-model-read-first) is a walk over a model no script has walked
 // (the best of three), against the same reference. The floor's first walk
 // boxes each record's table as it reads it first.
+// And the same walks through a binding made by hand for this one shape
+// (script-model-read-hand-made).
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "bench_report.h"
 #include "script_index_floor.h"
+#include "script_model_hand.h"
 #include "client/Bindings/LuaVarnok.h"
 #include "client/Bindings/LuaVarnokDataCenter.h"
 #include "client/Bindings/LuaVarnokDataModel.h"
@@ -98,7 +101,7 @@ int main() {
   tolua_VarnokDataCenter_open(L);
   tolua_VarnokDataModel_open(L);
   tolua_Varnok_open(L);
-  double model = 0, plain = 0, floor = 0, floorFirst = 0, first = 1e30;
+  double model = 0, plain = 0, floor = 0, floorFirst = 0, first = 1e30, hand = 0, handFirst = 0;
   {
     HeroModel heros;
     heros.convertWyz2UiData(nullptr);
@@ -148,22 +151,40 @@ int main() {
     double floorFirstSum = 0;
     if (floor > 0) floorFirst = zelbench::floorFirstWalk(L, "readPlain", &floorFirstSum);
     if (floorFirstSum != oneSum) floorFirst = 0;
-    luaL_dostring(L, "heros, plain, floor = nil");
+    // The binding made by hand for this shape, over the same model: its
+    // first walks, then its warm walks over the boxes its last one made.
+    zelbench::hand::model::open(L, &heros);
+    double handFirstSum = 0, handSum = 0;
+    handFirst = zelbench::firstWalkOver(L, "readModel", "handModel()", &handFirstSum);
+    if (handFirstSum != oneSum) handFirst = 0;
+    luaL_dostring(L, "hand = handModel(); readModel(hand)");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    hand = zelbench::bestSeconds([&] { reads("readModel", "hand", &handSum); }) / kRounds;
+    if (handSum != sums[1]) hand = 0;
+    luaL_dostring(L, "heros, plain, floor, hand = nil");
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
-  zelbench::report("script-model-read", model * 1e6 / kModelReadHeroes, "us/hero", model / plain,
-                   "the same reads from plain Lua tables");
-  zelbench::report("script-model-read-first", first * 1e6 / kModelReadHeroes, "us/hero", first / plain,
-                   "the same reads from plain Lua tables");
-  if (floor > 0)
-    zelbench::report("script-model-read-c-index-floor", floor * 1e6 / kModelReadHeroes, "us/hero",
-                     floor / plain,
-                     "the same reads from plain Lua tables (each read one call of a bare C index)");
-  if (floorFirst > 0)
-    zelbench::report("script-model-read-first-c-index-floor", floorFirst * 1e6 / kModelReadHeroes, "us/hero",
-                     floorFirst / plain,
-                     "the same reads from plain Lua tables (each read one call of a bare C index, each "
-                     "table boxed on its first read)");
+  // A walk's warm and first figures (named with `suffix`) against the
+  // reads from plain tables; `how` and `firstHow` say what each reads
+  // through; none when not measured.
+  auto reportWalk = [&](const std::string& suffix, double warm, double firstWalk, const std::string& how,
+                        const std::string& firstHow) {
+    const std::string ref = "the same reads from plain Lua tables";
+    const std::string warmRef = how.empty() ? ref : ref + " (" + how + ")";
+    const std::string firstRef = firstHow.empty() ? ref : ref + " (" + firstHow + ")";
+    if (warm > 0)
+      zelbench::report(("script-model-read" + suffix).c_str(), warm * 1e6 / kModelReadHeroes, "us/hero",
+                       warm / plain, warmRef.c_str());
+    if (firstWalk > 0)
+      zelbench::report(("script-model-read-first" + suffix).c_str(), firstWalk * 1e6 / kModelReadHeroes,
+                       "us/hero", firstWalk / plain, firstRef.c_str());
+  };
+  reportWalk("", model, first, "", "");
+  const std::string floorHow = "each read one call of a bare C index";
+  reportWalk("-c-index-floor", floor, floorFirst, floorHow,
+             floorHow + ", each table boxed on its first read");
+  const std::string handHow = "through a binding made by hand for this shape";
+  reportWalk("-hand-made", hand, handFirst, handHow, handHow + ", its boxes made in the walk");
   FormularHolder::destroyInstance();
   DataCenter::destroy();
   DBSearcher::destroyInstance();
