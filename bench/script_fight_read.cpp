@@ -172,17 +172,10 @@ int main() {
       firstSum * kWalks * 3 != scriptSum || floorFirstSum != firstSum || handFirstSum != firstSum ||
       handSum != plainSum)
     std::printf("script walk disagrees with the native one\n");
-  // A walk's warm and first figures (named with `suffix`) against the
-  // walk over plain tables; `how` and `firstHow` say what each walks through.
   auto reportWalk = [&](const std::string& suffix, double warm, double firstWalk, const std::string& how,
                         const std::string& firstHow) {
-    const std::string ref = "the same walk over plain Lua tables";
-    const std::string warmRef = how.empty() ? ref : ref + " (" + how + ")";
-    const std::string firstRef = firstHow.empty() ? ref : ref + " (" + firstHow + ")";
-    zelbench::report(("script-fight-read" + suffix).c_str(), warm * 1e3 / kWalks, "ms/walk", warm / plain,
-                     warmRef.c_str());
-    zelbench::report(("script-fight-read-first" + suffix).c_str(), firstWalk * 1e3, "ms/walk",
-                     firstWalk / (plain / kWalks), firstRef.c_str());
+    zelbench::reportWalks("script-fight-read", suffix, warm / kWalks, firstWalk, plain / kWalks, 1e3,
+                          "ms/walk", "the same walk over plain Lua tables", how, firstHow);
   };
   reportWalk("", script, first, "", "");
   zelbench::report("script-fight-read-plain-tables", plain * 1e3 / kWalks, "ms/walk", plain / native,

@@ -9,6 +9,8 @@
 #include <lua.hpp>
 #include <string>
 
+#include "bench_report.h"
+
 namespace zelbench {
 
 inline int floorIndex(lua_State* L) {
@@ -89,9 +91,7 @@ inline bool openIndexFloor(lua_State* L) {
 // seconds, the best of three; 0 when a walk failed. `sum`: a walk's result.
 inline double firstWalkOver(lua_State* L, const char* walk, const char* make, double* sum) {
   double best = 0;
-  lua_pushfstring(L, "firstWalkOver = %s", make);
-  const std::string chunk = lua_tostring(L, -1);
-  lua_pop(L, 1);
+  const std::string chunk = std::string("firstWalkOver = ") + make;
   for (int i = 0; i < 3; ++i) {
     if (luaL_dostring(L, chunk.c_str()) != 0) {
       lua_pop(L, 1);
@@ -113,6 +113,22 @@ inline double firstWalkOver(lua_State* L, const char* walk, const char* make, do
   lua_pushnil(L);
   lua_setglobal(L, "firstWalkOver");
   return best;
+}
+
+// Prints a walk's warm and first figures, `name` + `suffix` and
+// `name` + "-first" + `suffix`, each in seconds per walk scaled by `scale`
+// into `unit`, against the walk over plain tables (`plain`, seconds per
+// walk) named `reference`; `how` and `firstHow` say what each walks
+// through. A figure not measured (0) is left out.
+inline void reportWalks(const std::string& name, const std::string& suffix, double warm, double first,
+                        double plain, double scale, const char* unit, const std::string& reference,
+                        const std::string& how, const std::string& firstHow) {
+  auto refOf = [&](const std::string& through) {
+    return through.empty() ? reference : reference + " (" + through + ")";
+  };
+  if (warm > 0) report((name + suffix).c_str(), warm * scale, unit, warm / plain, refOf(how).c_str());
+  if (first > 0)
+    report((name + "-first" + suffix).c_str(), first * scale, unit, first / plain, refOf(firstHow).c_str());
 }
 
 // The floor's first walk: `walk` over boxedOnRead of the global `plain`.

@@ -164,20 +164,10 @@ int main() {
     luaL_dostring(L, "heros, plain, floor, hand = nil");
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
-  // A walk's warm and first figures (named with `suffix`) against the
-  // reads from plain tables; `how` and `firstHow` say what each reads
-  // through; none when not measured.
   auto reportWalk = [&](const std::string& suffix, double warm, double firstWalk, const std::string& how,
                         const std::string& firstHow) {
-    const std::string ref = "the same reads from plain Lua tables";
-    const std::string warmRef = how.empty() ? ref : ref + " (" + how + ")";
-    const std::string firstRef = firstHow.empty() ? ref : ref + " (" + firstHow + ")";
-    if (warm > 0)
-      zelbench::report(("script-model-read" + suffix).c_str(), warm * 1e6 / kModelReadHeroes, "us/hero",
-                       warm / plain, warmRef.c_str());
-    if (firstWalk > 0)
-      zelbench::report(("script-model-read-first" + suffix).c_str(), firstWalk * 1e6 / kModelReadHeroes,
-                       "us/hero", firstWalk / plain, firstRef.c_str());
+    zelbench::reportWalks("script-model-read", suffix, warm, firstWalk, plain, 1e6 / kModelReadHeroes,
+                          "us/hero", "the same reads from plain Lua tables", how, firstHow);
   };
   reportWalk("", model, first, "", "");
   const std::string floorHow = "each read one call of a bare C index";
