@@ -401,7 +401,7 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
   }
   // After the bag: the balance paid is the world's whatever the bag held.
   if (rsp->iLeftCurrency >= 0) {
-    if (int* held = heldCurrency(dc->mainCityDataSource.getData(), good.iCurryType))
+    if (int* held = gs::wallet::paidFigure(dc->mainCityDataSource.getData(), good.iCurryType))
       *held = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
   }

@@ -1,10 +1,10 @@
 #include "client/Scene/goods/Inbox/InboxController.h"
 
-#include <climits>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Wallet.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -119,13 +119,12 @@ void InboxController::parseInboxReceivedMsg(const sp::TBuyShopGoodsRsp* rsp) {
     held.iCount = gift.iNum;
     dc->itemsDataSource.addData({held}, true);
   } else if (gift.iGoodsType == kGoodsCurrency) {
-    // The wallet shows the gift at once, raised by the gift's own count. A
+    // The wallet shows the gift at once, raised by the gift's own count as
+    // the server's receipt raised it (one rule for gifts and rewards). A
     // receipt pays nothing, so its balance of a paid currency is no balance
     // of this one.
-    if (int* held = heldCurrency(dc->mainCityDataSource.getData(), gift.iGoods)) {
-      if (gift.iNum > 0) *held = *held > INT_MAX - gift.iNum ? INT_MAX : *held + gift.iNum;
+    if (gift.iNum > 0 && gs::wallet::reward(dc->mainCityDataSource.getData(), gift.iGoods, gift.iNum))
       dc->mainCityDataSource.notifyObservers(nullptr);
-    }
   }
   dc->inboxDataSource.removeData(gift.iMallID);
   screenkit::toast("领取成功，请到仓库中查看礼包");
