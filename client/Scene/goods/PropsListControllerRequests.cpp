@@ -8,6 +8,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -173,7 +174,7 @@ void PropsListController::handleItemUsed(const sp::TShopWhGoodsUseRsp* rsp) {
     itemsToast("没有找到协议返回包中对应的道具id: %d", rsp->iGoodsID);
     return;
   }
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+  if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

@@ -9,7 +9,6 @@
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
-#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -43,7 +42,7 @@ InboxParam* inboxGift(int mallId) {
 InboxController::InboxController() : KitListener(m_kit) {
   m_kit.onReply<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
   PurchaseRouter::shared().own(m_kit, kReceiveKind, "the inbox",
-                               [this](const sp::TBuyShopGoodsRsp& rsp) { onReceived(&rsp); });
+                               [this](const sp::TBuyShopGoodsRsp& rsp) { onReceived(rsp); });
 }
 
 InboxController::~InboxController() {}
@@ -54,18 +53,14 @@ bool InboxController::onDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
   return true;
 }
 
-bool InboxController::onReceived(const sp::TBuyShopGoodsRsp* rsp) {
-  if (!rsp || rsp->iBuyType != kReceiveKind) return false;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-    WaitingAnimation::notifyDispose();
-    MainModel::handleTokenInvalid();
-  } else if (rsp->iReturn == 0) {
-    parseInboxReceivedMsg(rsp);
+// The router has handled the expired login and checked the kind.
+void InboxController::onReceived(const sp::TBuyShopGoodsRsp& rsp) {
+  if (rsp.iReturn == 0) {
+    parseInboxReceivedMsg(&rsp);
   } else {
     WaitingAnimation::notifyDispose();
-    inboxErrorToast(rsp->iReturn);
+    inboxErrorToast(rsp.iReturn);
   }
-  return true;
 }
 
 void InboxController::sendInboxDetailMsg(int goodsId) {
