@@ -539,6 +539,15 @@ void GameTestServer::handlePacket(int fd, const GamePacket& p) {
   }
   if (m_silent || !handler) return;
   const std::vector<GamePacket> answers = handler(p);
+  if (m_dropAfter == int(p.msgId)) {
+    m_dropAfter = -1;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      closeConnectionLocked();
+    }
+    for (const Answered& listener : m_answered) listener(p, answers);
+    return;
+  }
   for (GamePacket r : answers) {
     r.sequence = p.sequence;
     r.msgSequence = p.sequence;

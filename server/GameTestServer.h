@@ -231,6 +231,9 @@ class GameTestServer {
   // Closes the current connection now, or when the request `msgId` arrives.
   void dropConnection();
   void dropOnRequest(int msgId) { m_dropOn = msgId; }
+  // Carries out the next request `msgId` and closes the connection before
+  // its replies leave: a reply lost after the server took the request.
+  void dropAfterRequest(int msgId) { m_dropAfter = msgId; }
 
   // Requests received so far, in order.
   std::vector<GamePacket> received() const;
@@ -291,6 +294,7 @@ class GameTestServer {
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_silent{false};
   std::atomic<int> m_dropOn{-1};
+  std::atomic<int> m_dropAfter{-1};
   std::atomic<bool> m_dropNow{false};
   std::atomic<int> m_accepted{0};
 

@@ -122,16 +122,6 @@ S::TGoodsBriefInfo briefOf(int kind, int id, const char* name, int count) {
   return b;
 }
 
-int* storeBalance(G::TGameLoginUserInfo& u, int currency) {
-  switch (currency) {
-    case 1: return &u.iSilverBalance;
-    case 2: return &u.iIngotLeftAmount;
-    case 3: return &u.stAutoIncreaseGoods.iForage;
-    case 4: return &u.stAutoIncreaseGoods.iMilitaryOrders;
-    default: return nullptr;
-  }
-}
-
 int heldCount(const G::TGameLoginUserInfo& u, int id) {
   for (const G::TUserItemInfo& i : u.vecItemInfo)
     if (i.iItemID == id) return i.iCount;
@@ -157,9 +147,7 @@ int nextStoreId(const std::vector<T>& list) {
 // The bag into the player's lists; the instance ids of new pieces, heroes
 // and skills are the player's next ones, and the bag names them so.
 void addBag(G::TGameLoginUserInfo& u, G::TRewardBag& bag) {
-  for (const auto& c : bag.mapCurrency)
-    if (int* b = storeBalance(u, c.first)) *b = std::max(0, *b + c.second);
-  if (bag.mapCurrency.count(6)) u.iPrestigeCount += static_cast<unsigned int>(bag.mapCurrency[6]);
+  for (const auto& c : bag.mapCurrency) addCurrency(u, c.first, c.second);
   for (const G::TUserItemInfo& i : bag.vecItem) giveItem(u, i.iItemID, i.iCount);
   for (G::TEquipmentInfo& e : bag.vecEquip) {
     e.iID = nextStoreId(u.vecEquipmentInfo);
@@ -363,6 +351,13 @@ void GoodsService::fillInbox(int now) {
              giftOf(giftGood(kWashMall, 4, kWashItem, "洗炼丹", 2), now - 30)};
 }
 
+void GoodsService::addCurrencyGift(int mallId, int kind, int count) {
+  const int now = static_cast<int>(m_world.serverNow());
+  std::lock_guard<std::mutex> guard(m_lock);
+  fillInbox(now);
+  m_inbox.push_back(giftOf(giftGood(mallId, 5, kind, "货币", count), now));
+}
+
 S::TGiftInboxListInfoRsp GoodsService::inbox(const G::TGameLoginUserInfo&) {
   // The world's clock before the store's lock: the world's lock comes first.
   const int now = static_cast<int>(m_world.serverNow());
@@ -383,7 +378,8 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   rsp.iBuyType = req.iBuyType;
   rsp.iNum = 0;
   // A receipt pays nothing, so it carries no balance of a paid currency;
-  // the client raises its wallet by the gift's own count.
+  // the client raises its wallet by the gift's own count, by the one rule
+  // (client/Protocol/Wallet.h).
   rsp.iLeftCurrency = 0;
   rsp.iBuyExtra = -1;
   rsp.iReturn = 0;
@@ -404,8 +400,7 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   const G::TShopGoodsInfo g = it->stShopGoodsInfo;
   m_inbox.erase(it);
   if (g.iGoodsType == 4) giveItem(u, g.iGoods, g.iNum);
-  if (g.iGoodsType == 5)
-    if (int* b = storeBalance(u, g.iGoods)) *b += g.iNum;
+  if (g.iGoodsType == 5) addCurrency(u, g.iGoods, g.iNum);
   rsp.iNum = g.iNum;
   return rsp;
 }

@@ -75,6 +75,9 @@ class GoodsService {
   ShopSvrClientProto::TGiftInboxListInfoRsp inbox(const GameSvrClientProto::TGameLoginUserInfo& player);
   ShopSvrClientProto::TBuyShopGoodsRsp receive(const ShopSvrClientProto::TBuyShopGoodsReq& req,
                                                GameSvrClientProto::TGameLoginUserInfo& player);
+  // Puts a gift of `count` of currency `kind` in the inbox under `mallId`,
+  // stamped now: the inbox's one currency gift is silver.
+  void addCurrencyGift(int mallId, int kind, int count);
   // The friends service's 20000: false for no reply; else the command and
   // body of the reply envelope.
   bool giftCode(const std::vector<char>& body, const GameSvrClientProto::TGameLoginUserInfo& player,

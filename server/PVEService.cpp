@@ -292,6 +292,8 @@ gs::TPVERsp PVEService::fight(int stageId, Player& player) {
   // The fixture is the fight; the stage's own rewards are what it gives.
   rsp.stRewardBag = m_fixture.stFightSequence.iWin == 0 ? stageBag(*q) : gs::TRewardBag();
   giveRewardBag(rsp.stRewardBag, player);
+  const auto exp = rsp.stRewardBag.mapCurrency.find(campaign::kExperience);
+  if (exp != rsp.stRewardBag.mapCurrency.end()) giveExperience(player, exp->second);
   figures(rsp, player);
   gs::TPVEMonsterInfo& record = recordOf(*q);
   record.iWinResultValue = std::max(record.iWinResultValue, m_fixture.stPVEMonsterInfo.iWinResultValue);
@@ -310,6 +312,7 @@ gs::TPVERsp PVEService::claim(const Quest& q, gs::TPVEMonsterInfo& record, Playe
   if (q.exp) rsp.stRewardBag.mapCurrency[campaign::kExperience] = q.exp;
   player.stAutoIncreaseGoods.iForage -= q.cost;
   giveRewardBag(rsp.stRewardBag, player);
+  giveExperience(player, q.exp);
   figures(rsp, player);
   record.nFlag = 1;
   record.iPassTimes += 1;

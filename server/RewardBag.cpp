@@ -1,6 +1,7 @@
 #include "server/RewardBag.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zeltest {
 
@@ -40,18 +41,12 @@ void addCounts(V& held, const V& gained, Id id) {
 }  // namespace
 
 void addCurrency(gs::TGameLoginUserInfo& u, int kind, int amount) {
-  switch (kind) {
-    case rewardbag::kCoins: u.iSilverBalance = std::max(0, u.iSilverBalance + amount); break;
-    case rewardbag::kIngots: u.iIngotLeftAmount += amount; break;
-    case rewardbag::kForage: u.stAutoIncreaseGoods.iForage += amount; break;
-    case rewardbag::kOrders: u.stAutoIncreaseGoods.iMilitaryOrders += amount; break;
-    case rewardbag::kExperience: u.iExperienceValue += amount; break;
-    case rewardbag::kPrestige:
-      u.iPrestigeCount =
-          static_cast<unsigned>(std::max(0LL, static_cast<long long>(u.iPrestigeCount) + amount));
-      break;
-    default: break;
-  }
+  GameSvrClientProto::wallet::reward(u, kind, amount);
+}
+
+void giveExperience(gs::TGameLoginUserInfo& u, int amount) {
+  u.iExperienceValue = static_cast<int>(std::min<long long>(
+      std::numeric_limits<int>::max(), std::max(0LL, static_cast<long long>(u.iExperienceValue) + amount)));
 }
 
 gs::TUserItemInfo giveItem(gs::TGameLoginUserInfo& u, int id, int count) {

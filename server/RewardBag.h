@@ -4,12 +4,15 @@
 // which the bag then carries.
 #pragma once
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Protocol/Wallet.h"
 
 namespace zeltest {
 
-// Currency kinds of a reward bag.
+// Currency kinds of a reward bag (client/Protocol/Wallet.h).
 namespace rewardbag {
-constexpr int kCoins = 1, kIngots = 2, kForage = 3, kOrders = 4, kExperience = 5, kPrestige = 6;
+namespace wallet = GameSvrClientProto::wallet;
+constexpr int kCoins = wallet::kSilver, kIngots = wallet::kIngots, kForage = wallet::kForage,
+              kOrders = wallet::kOrders, kExperience = wallet::kExperience, kPrestige = wallet::kPrestige;
 // The washing item: counted in the lord's record, never in the item list.
 constexpr int kWashItem = 61000;
 // The most units one grant gives: pieces, generals and skills are one
@@ -17,7 +20,12 @@ constexpr int kWashItem = 61000;
 constexpr int kMaxUnits = 9999;
 }  // namespace rewardbag
 
+// The wallet's rule, as the client's: a kind the wallet holds moves (kept
+// between 0 and its largest figure), any other (experience among them)
+// nothing.
 void addCurrency(GameSvrClientProto::TGameLoginUserInfo& u, int kind, int amount);
+// A won fight's experience: the lord's, which its reply carries whole.
+void giveExperience(GameSvrClientProto::TGameLoginUserInfo& u, int amount);
 // Adds `count` of item `id` to the held count (the washing item to the
 // lord's record); gives the record of what was given, as replies carry it.
 GameSvrClientProto::TUserItemInfo giveItem(GameSvrClientProto::TGameLoginUserInfo& u, int id, int count);

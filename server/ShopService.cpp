@@ -70,24 +70,16 @@ S::TGoodsBriefInfo shopBrief(int kind, int id, const char* name, int count) {
   return b;
 }
 
-int* shopBalance(G::TGameLoginUserInfo& u, int currency) {
-  switch (currency) {
-    case 1: return &u.iSilverBalance;
-    case 2: return &u.iIngotLeftAmount;
-    case 3: return &u.stAutoIncreaseGoods.iForage;
-    case 4: return &u.stAutoIncreaseGoods.iMilitaryOrders;
-    case 5: return &u.iExperienceValue;
-    default: return nullptr;
-  }
-}
+// The figure a shop's price of `currency` is paid from.
+int* shopBalance(G::TGameLoginUserInfo& u, int currency) { return G::wallet::paidFigure(u, currency); }
 
 // `count` is one goodsUnits accepts.
 void addShopGood(G::TGameLoginUserInfo& u, const G::TShopGoodsInfo& g, int count) {
   const int units = goodsUnits(g, count);
-  // The shop's currencies live in its own balances; everything else is the
+  // A currency goes to the wallet by the one rule; everything else is the
   // goods' bag (whose wash item the bag gives to the lord's record).
   if (g.iGoodsType == 5) {
-    if (int* b = shopBalance(u, g.iGoods)) *b += units;
+    addCurrency(u, g.iGoods, units);
     return;
   }
   G::TRewardBag bag = goodsBag(g, count);

@@ -101,10 +101,12 @@ void installGameServices(LumoGameSystem* game) {
   h.scriptReconnectionEvent = [](int handler, int event) {
     VarnokLuaEngine::defaultEngine()->executeReconnectionEvent(handler, event);
   };
-  // A purchase or fight that may have been carried out is not sent again:
-  // the player hears that it did not go through and may try again.
+  // A purchase or fight that may have been carried out is not sent again.
+  // By now the replayed login has read the player again, so the screens
+  // show whether it went through; the player hears only that the network
+  // failed and is back (never "try again", which could buy twice).
   h.requestFailed = [](int, const std::string&) {
-    Toast::show(ZAduzev::G_CodeConverter::toGbk(kNetworkTimeoutText), kSettingsToastSeconds, 0);
+    Toast::show(ZAduzev::G_CodeConverter::toGbk(kRecoveredText), kSettingsToastSeconds, 0);
   };
   h.showConfirmDialog = [](const std::string& text, std::function<void()> onConfirm) {
     DialogCallback* cb = new DialogCallback(std::move(onConfirm));

@@ -33,6 +33,7 @@ std::string giftCodeUrl() { return Settings::get(kGiftCodeUrlSetting, friendServ
 const char* const kReconnectDefaultText = "主公，网络好像被敌军切断了！要不再尝试一下？";
 const char* const kKeyInvalidText = "主公，登录信息失效，请退出游戏重新登录。";
 const char* const kNoReplyText = "no reply within 12 s";
+const char* const kRecoveredText = "主公，刚才网络不佳，现已恢复";
 
 namespace {
 
@@ -157,12 +158,21 @@ void CommunicationMgr::sendKept() {
   }
 }
 
-void CommunicationMgr::failUnanswered() {
+void CommunicationMgr::loseUnanswered() {
+  for (const Unanswered& u : m_unanswered) {
+    log(kCommLogTag, "request %d (sequence %d) lost with the connection: it is not sent again", u.msgId,
+        int(u.sequence));
+    if (m_lost.size() >= kMaxKeptRequests) m_lost.erase(m_lost.begin());
+    m_lost.push_back(u);
+  }
+  m_unanswered.clear();
+}
+
+void CommunicationMgr::tellLost() {
   std::vector<Unanswered> lost;
-  lost.swap(m_unanswered);
+  lost.swap(m_lost);
   for (const Unanswered& u : lost) {
-    log(kCommLogTag, "request %d (sequence %d) failed: %s; it is not sent again", u.msgId, int(u.sequence),
-        kNoReplyText);
+    log(kCommLogTag, "request %d (sequence %d) failed: %s", u.msgId, int(u.sequence), kNoReplyText);
     // As in a dispatch: one removed while another is told is not told.
     const std::vector<CommunicationListener*> listeners = m_listeners;
     bool taken = false;
@@ -183,10 +193,11 @@ void CommunicationMgr::failUnanswered() {
 void CommunicationMgr::setReconnectionEnabled(bool on) {
   m_reconnectionEnabled = on;
   if (on) return;
-  if (!m_kept.empty() || !m_unanswered.empty())
-    log(kCommLogTag, "%zu requests dropped: reconnection is off", m_kept.size() + m_unanswered.size());
+  const size_t dropped = m_kept.size() + m_unanswered.size() + m_lost.size();
+  if (dropped > 0) log(kCommLogTag, "%zu requests dropped: reconnection is off", dropped);
   m_kept.clear();
   m_unanswered.clear();
+  m_lost.clear();
 }
 
 void CommunicationMgr::startHttpTransfer() { CWyzCommonData::getInstance()->initStartParam(); }
@@ -359,8 +370,11 @@ void CommunicationMgr::clear() {
 void CommunicationMgr::notifyReplayStart() { notifyReplay(false); }
 
 void CommunicationMgr::notifyReplaySuccess() {
-  // What waited for the login goes first: listeners may ask again.
+  // What waited for the login goes first: listeners may ask again. The
+  // login's reply has been applied by now, so the senders of what was lost
+  // are told over what the server holds.
   sendKept();
+  tellLost();
   notifyReplay(true);
 }
 
@@ -393,7 +407,7 @@ void CommunicationMgr::handleReconnection(const char* text, bool checkKey) {
   if (!m_reconnectionEnabled) return;
   clearCountTime();
   closeSocketCommunicatorCenter(false);
-  failUnanswered();
+  loseUnanswered();
   if (m_attempts < 1) {
     if (m_hooks.isWaitingShown && m_hooks.isWaitingShown()) m_waitingWasUp = true;
     reconnection();
@@ -420,8 +434,8 @@ void CommunicationMgr::reconnection() {
   m_reconnecting = true;
   closeSocketCommunicatorCenter(false);
   // What the closed connection left unanswered (a notice closed it without
-  // a reconnection's handling) is reported, never sent again.
-  failUnanswered();
+  // a reconnection's handling) is lost, never sent again.
+  loseUnanswered();
   startSocketCommunicatorCenter();
   notifyReplayStart();
   if (m_hooks.replayLogin) m_hooks.replayLogin();

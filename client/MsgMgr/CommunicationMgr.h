@@ -31,7 +31,8 @@ class CommunicationListener {
   // A timed request of `msgId` went out and its connection failed (or the
   // reply timer ran out) before anything answered it. The server may have
   // carried it out, so it is not sent again: its sender decides. Offered
-  // as a reply is; true takes it.
+  // as a reply is, once the replayed login has succeeded (what the player
+  // holds has been read again from the server); true takes it.
   virtual bool requestFailed(int msgId, const std::string& reason) {
     (void)msgId;
     (void)reason;
@@ -66,7 +67,8 @@ struct CommunicationHooks {
   std::function<void(int handler, int event)> scriptReconnectionEvent;
   // Ends the application.
   std::function<void()> exitApplication;
-  // A timed request reported failed that no listener took: the player is told.
+  // A timed request reported failed (after the replayed login) that no
+  // listener took: the player is told.
   std::function<void(int msgId, const std::string& reason)> requestFailed;
 };
 
@@ -99,6 +101,8 @@ std::string giftCodeUrl();
 
 extern const char* const kReconnectDefaultText;
 extern const char* const kKeyInvalidText;
+// The toast of a reconnection that took a wait or a request with it.
+extern const char* const kRecoveredText;  // "主公，刚才网络不佳，现已恢复"
 // The reply timer's failure, also the reason a lost timed request is given.
 extern const char* const kNoReplyText;  // "no reply within 12 s"
 
@@ -117,7 +121,8 @@ class CommunicationMgr : public ZelNode {
   // the sequence and dialog id of then, and sent. One that went out with
   // startTimer and had no decoded packet after it when the connection
   // failed is never sent again (the server may have carried it out): each
-  // such is offered to the listeners as failed (requestFailed).
+  // such is offered to the listeners as failed (requestFailed) once the
+  // replayed login has succeeded, after the kept ones went.
   virtual int sendSocketMsg(char* data, int len, bool startTimer);
   // Sends on the connection as it is, also while reconnecting: the login
   // flow's own replay (booking and game login). 0 without a connection.
@@ -141,6 +146,9 @@ class CommunicationMgr : public ZelNode {
   // answered yet.
   size_t keptRequestCount() const { return m_kept.size(); }
   size_t unansweredRequestCount() const { return m_unanswered.size(); }
+  // Timed requests a failed connection left unanswered, told as failed
+  // once the replayed login has succeeded.
+  size_t lostRequestCount() const { return m_lost.size(); }
 
   // HTTP.
   virtual void startHttpTransfer();
@@ -220,9 +228,11 @@ class CommunicationMgr : public ZelNode {
   void keep(const char* data, int len, bool timed);
   void noteUnanswered(const char* data, int len);
   void sendKept();
-  // Tells the listeners of every timed request the lost connection left
-  // unanswered, and forgets them.
-  void failUnanswered();
+  // The timed requests a failed connection left unanswered are lost: they
+  // wait for the replayed login, never sent again.
+  void loseUnanswered();
+  // Tells the listeners of every lost request, and forgets them.
+  void tellLost();
 
   unsigned char m_recvBuffer[kRecvChunkSize];
   std::unique_ptr<CNetTransfer> m_socket;
@@ -245,6 +255,7 @@ class CommunicationMgr : public ZelNode {
   // Timed requests sent since the last decoded packet, and the requests
   // waiting for the replayed login.
   std::vector<Unanswered> m_unanswered;
+  std::vector<Unanswered> m_lost;
   std::vector<KeptRequest> m_kept;
   int m_sendingNow = 0;
 };

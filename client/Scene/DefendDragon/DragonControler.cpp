@@ -6,6 +6,7 @@
 #include "client/Protocol/BloodyBattle.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -18,12 +19,10 @@ namespace {
 namespace gs = GameSvrClientProto;
 namespace bb = BloodyBattle;
 
-const int kDragonTokenInvalid = 78;
-
 // False (after its toast) for a failed reply.
 bool dragonReplyOk(int code) {
   if (code == 0) return true;
-  if (code == kDragonTokenInvalid) {
+  if (code == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return false;
   }

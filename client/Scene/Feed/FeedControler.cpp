@@ -5,6 +5,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -29,7 +30,7 @@ void FeedControler::sendGetTerritoryFeedInfoReq() {
 
 void FeedControler::parseGetTerritoryFeedInfoRsp(const TerritoryClient::TGetExpeditionFeedRsp* rsp) {
   if (rsp) {
-    if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+    if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
       MainModel::handleTokenInvalid();
     } else if (rsp->iReturn != 0) {
       screenkit::toastError(rsp->iReturn, screenkit::kUnknownCodeText);

@@ -10,8 +10,6 @@ namespace zelframe {
 
 class FeedControler : public KitComponent<Component> {
  public:
-  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
-
   FeedControler();
   ~FeedControler() override;
   FeedControler(const FeedControler&) = delete;

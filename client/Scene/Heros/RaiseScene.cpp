@@ -14,6 +14,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/HeroItem.h"
@@ -338,7 +339,7 @@ bool RaiseScene::onTrained(const GameSvrClientProto::TGeneralTrainedRsp* rsp) {
       DialogUtil::showComfirmDialogCloseAuto(errorTextOr(kResultTrainTop, kTrainTop).c_str());
       WaitingAnimation::notifyDispose();
       return true;
-    case kResultIdentityFailed: MainModel::handleTokenInvalid(); return true;
+    case GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL: MainModel::handleTokenInvalid(); return true;
     case 0: break;
     default:
       screenkit::toastGbk(serverErrorText(rsp->iReturn, screenkit::gbk(kTrainFailed)));

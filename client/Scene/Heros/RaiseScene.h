@@ -56,7 +56,7 @@ class RaiseScene : public KitComponent<SceneBase>, public Observer, public Recon
   static constexpr int kRoseObject = 51, kFellObject = 50;
   // Bits of getConsumeState().
   static constexpr int kLackPills = 1, kLackIngots = 2;
-  static constexpr int kResultTrainTop = 89, kResultIdentityFailed = 78;
+  static constexpr int kResultTrainTop = 89;
 
   explicit RaiseScene(THeroParam* hero);
   ~RaiseScene() override;

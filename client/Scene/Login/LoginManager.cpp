@@ -50,7 +50,6 @@ const char* const kNameExistsText = "该昵称已经存在,请更换一个新昵
 const char* const kTokenInvalidText = "主公， 登录信息失效，请重新登录。";
 const char* const kZoneTimeoutToast = "主公，网络好像不太给力， 请重新登录试试";
 const char* const kZoneTimeoutAsk = "主公，网络好像不太给力，请重试一下。";
-const char* const kRecoveredText = "主公，刚才网络不佳，现已恢复";
 
 bool LoginManager::s_initialized = false;
 
@@ -374,12 +373,13 @@ void LoginManager::parseGameLogin(const GameSvrClientProto::TUserLoginRsp* rsp) 
       GameSvrClientProto::etos(GameSvrClientProto::E_SVR_RET(rsp->iReturn)).c_str(),
       replay ? ", a replay" : "");
   zelReachMilestone(kGameLoginMilestone);
-  // Only a first login that brings a player (or asks for a lord) fills the
-  // data centre: a failed reply carries nothing, and a replay keeps what the
-  // main screen shows. The data centre keeps a copy of the record and the
-  // rest reads it there.
+  // A login that brings a player (or asks for a lord) fills the data
+  // centre, a replayed one too: a request the lost connection left
+  // unanswered may have changed the player, and the screens show it anew
+  // before the wait goes. A failed reply carries nothing. The data centre
+  // keeps a copy of the record and the rest reads it there.
   const GameSvrClientProto::TGameLoginUserInfo* userInfo = &rsp->stUserInfo;
-  if (!replay && (rsp->iReturn == kResultSucc || rsp->iReturn == kResultNeedInitName)) {
+  if (rsp->iReturn == kResultSucc || rsp->iReturn == kResultNeedInitName) {
     DataCenter* dc = DataCenter::sharedDataCenter();
     dc->initDataCenter(GameSvrClientProto::TGameLoginUserInfo(rsp->stUserInfo));
     userInfo = dc->getGameLoginUserInfo();

@@ -29,7 +29,6 @@ extern const char* const kNameExistsText;    // "该昵称已经存在,请更换
 extern const char* const kTokenInvalidText;  // "主公， 登录信息失效，请重新登录。"
 extern const char* const kZoneTimeoutToast;  // "主公，网络好像不太给力， 请重新登录试试"
 extern const char* const kZoneTimeoutAsk;    // "主公，网络好像不太给力，请重试一下。"
-extern const char* const kRecoveredText;     // "主公，刚才网络不佳，现已恢复"
 
 class LoginManager : public ZelNode, public CommunicationListener, public CTLLoginListener {
  public:

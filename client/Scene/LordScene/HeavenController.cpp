@@ -15,6 +15,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Icon/HeroIcon.h"
 #include "client/Scene/LordScene/HeavenScene.h"
@@ -31,7 +32,6 @@ namespace {
 namespace gs = GameSvrClientProto;
 
 const char* const kHeavenLogTag = "Heaven";
-const int kHeavenTokenInvalid = 78;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void HeavenController::handleHeaven(const gs::TOfferingRsp* rsp) {
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     if (m_scene) m_scene->clearIcons();
-    if (rsp->iReturn == kHeavenTokenInvalid) {
+    if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
       MainModel::handleTokenInvalid();
       return;
     }

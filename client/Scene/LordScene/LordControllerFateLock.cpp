@@ -6,6 +6,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordFateLockScene.h"
@@ -27,7 +28,6 @@ const char* const kFateCapHead = "最多只能锁定";
 const char* const kFateCapTail = "个缘分";
 const char* const kFateUnlocked = "解锁成功";
 const char* const kFateLocked = "锁定成功";
-const int kFateTokenInvalid = 78;
 
 TLordParam* fateLord() {
   ModelManager* mm = ModelManager::existingInstance();
@@ -79,7 +79,7 @@ void LordControllerFateLock::handleFateLockRsp(const gs::TOperateFateRsp* rsp) {
   if (!rsp) return;
   if (rsp->iReturn != 0) {
     const int code = static_cast<int>(rsp->iReturn);
-    if (code == kFateTokenInvalid) {
+    if (code == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
       MainModel::handleTokenInvalid();
       return;
     }

@@ -10,6 +10,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -30,7 +31,6 @@ namespace gs = GameSvrClientProto;
 
 const char* const kWashUnknownType = "返回参数错误，未知的洗髓方式";
 const size_t kWashTextMax = 255;
-const int kWashTokenInvalid = 78;
 const int kWashTextColumn = 1;
 
 TLordParam* washLord() {
@@ -149,7 +149,7 @@ bool LordControllerInfo::itemAction(Component* source, Component* dialog) {
 void LordControllerInfo::handleWashing(const gs::TWashPropRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (!rsp) return;
-  if (rsp->iReturn == kWashTokenInvalid) {
+  if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

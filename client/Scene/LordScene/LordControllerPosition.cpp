@@ -4,6 +4,7 @@
 
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordPositionModel.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -15,8 +16,6 @@ namespace zelframe {
 namespace {
 
 namespace gs = GameSvrClientProto;
-
-const int kPositionTokenInvalid = 78;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void LordControllerPosition::requestPositionAssign(int positionId, int heroId) {
 
 bool LordControllerPosition::accepted(int result) {
   if (result == 0) return true;
-  if (result == kPositionTokenInvalid) {
+  if (result == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return false;
   }

@@ -6,6 +6,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -21,7 +22,6 @@ namespace {
 
 namespace gs = GameSvrClientProto;
 
-const int kSkillTokenInvalid = 78;
 const float kSkillToastSeconds = 1.0f;
 const int kSkillTextColumn = 1;
 
@@ -84,7 +84,7 @@ void LordControllerSkillUpgrade::handleUpdateSkill(const gs::TCustHeroSkillUpLev
   WaitingAnimation::notifyDispose();
   if (!rsp) return;
   if (rsp->iReturn != 0) {
-    if (rsp->iReturn == kSkillTokenInvalid) {
+    if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
       MainModel::handleTokenInvalid();
       return;
     }

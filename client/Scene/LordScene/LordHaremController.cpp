@@ -6,6 +6,7 @@
 #include "client/Protocol/Harem.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordHaremModel.h"
@@ -22,7 +23,6 @@ namespace {
 const char* const kHaremEmptyInfo = "空后宫信息返回包";
 const char* const kHaremEmptyGift = "赠送礼物返回空包";
 const char* const kHaremCodeHead = "错误码：";
-const int kHaremTokenInvalid = 78;
 const int kHaremIngots = 1;
 const float kHaremToastSeconds = 1.0f;
 
@@ -78,7 +78,7 @@ std::string LordHaremController::haremErrorText(int code) {
 }
 
 void LordHaremController::onRspError(int code) {
-  if (code == kHaremTokenInvalid) {
+  if (code == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

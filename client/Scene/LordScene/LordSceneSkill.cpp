@@ -10,6 +10,7 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/ResultParts.h"
@@ -32,7 +33,6 @@ namespace gs = GameSvrClientProto;
 const int kSkillLayout = 0, kSkillSprites = 1;
 const char* const kSkillDigits = "0123456789";
 const size_t kSkillNumberMax = 15, kSkillHintMax = 255;
-const int kLoadTokenInvalid = 78;
 
 LordModel* skillLordModel() {
   ModelManager* mm = ModelManager::existingInstance();
@@ -131,7 +131,7 @@ void LordControllerSkillInfo::handleLoadSkill(const gs::TSetCustHeroSkillRsp* rs
   WaitingAnimation::notifyDispose();
   if (!rsp) return;
   if (rsp->iReturn != 0) {
-    if (rsp->iReturn == kLoadTokenInvalid) {
+    if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
       MainModel::handleTokenInvalid();
       return;
     }

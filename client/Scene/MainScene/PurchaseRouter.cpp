@@ -2,6 +2,7 @@
 
 #include "base/util/zelLog.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 
@@ -91,7 +92,7 @@ void KindRouter<M>::route(const Reply* reply) {
     return;
   }
   // Once, whoever asked: every owner would otherwise end the login again.
-  if (reply->iReturn == kLoginExpired) {
+  if (reply->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

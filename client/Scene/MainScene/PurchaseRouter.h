@@ -25,7 +25,6 @@ class KindRouter : public KitListener {
   // Called with the reply of the owner's kind (never null, never the
   // expired-login code).
   using Handler = std::function<void(const Reply&)>;
-  static constexpr int kLoginExpired = 78;
   static constexpr int kNoKind = -1;
 
   // The one router of M, made on first use and kept for the process.

@@ -74,13 +74,10 @@ void sendBuy(int goodsId, int buyType) {
   ScreenKit::send<msg::CommonBuy>(e);
 }
 
-// A failed purchase: 78 ends the login, 71 only records that none is left
-// today, anything else is shown as its error text.
+// A failed purchase (the router has handled the expired login): 71 only
+// records that none is left today, anything else is shown as its error
+// text.
 void purchaseFailed(const Kind& kind, const ShopSvrClientProto::TCommonBuyRsp& rsp) {
-  if (rsp.iReturn == RootController::kResultTokenInvalid) {
-    mainparts::handleTokenInvalid();
-    return;
-  }
   if (rsp.iReturn == RootController::kResultNoMoreToday) {
     DataCenter::sharedDataCenter()->mainCityDataSource.getData().*kind.left = rsp.iLeftBuyTimes;
     mainparts::setMainParamLeft(kind.buyType, rsp.iLeftBuyTimes);
@@ -101,9 +98,9 @@ RootController::RootController() : KitListener(m_kit) {
   // The common purchases come through the one router, by kind.
   CommonBuyRouter& buys = CommonBuyRouter::shared();
   using Rsp = ShopSvrClientProto::TCommonBuyRsp;
-  buys.own(m_kit, kBuyMilitary, "the main screen", [this](const Rsp& rsp) { parseBuyMilitary(&rsp); });
-  buys.own(m_kit, kBuyForage, "the main screen", [this](const Rsp& rsp) { parseBuyForage(&rsp); });
-  buys.own(m_kit, kBuyPvpTimes, "the main screen", [this](const Rsp& rsp) { parseBuyPvpCount(&rsp); });
+  buys.own(m_kit, kBuyMilitary, "the main screen", [this](const Rsp& rsp) { parseBuyMilitary(rsp); });
+  buys.own(m_kit, kBuyForage, "the main screen", [this](const Rsp& rsp) { parseBuyForage(rsp); });
+  buys.own(m_kit, kBuyPvpTimes, "the main screen", [this](const Rsp& rsp) { parseBuyPvpCount(rsp); });
 }
 
 RootController::~RootController() = default;
@@ -124,20 +121,15 @@ void RootController::sendCancelTopPVPFeedFlagReq() {
   ScreenKit::sendHttp<msg::CancelTopPvpFeedFlag>(e, friendServiceUrl(), this);
 }
 
-namespace {
-
-// Buy type of a reply, -1 when the optional tag is absent.
-int buyTypeOf(const ShopSvrClientProto::TCommonBuyRsp& rsp) { return rsp.received(5) ? rsp.iBuyType : -1; }
-
-}  // namespace
-
-bool RootController::parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp* rsp) {
+// The three purchases as the router hands them over: of their kind, never
+// the expired login.
+void RootController::parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp& reply) {
+  const ShopSvrClientProto::TCommonBuyRsp* rsp = &reply;
   WaitingAnimation::notifyDispose();
-  if (!rsp || buyTypeOf(*rsp) != kBuyPvpTimes) return false;
-  if (rsp->stItem.iItemID != kPvp.goodsId) return true;
+  if (rsp->stItem.iItemID != kPvp.goodsId) return;
   if (rsp->iReturn != 0) {
     purchaseFailed(kPvp, *rsp);
-    return true;
+    return;
   }
   MainDataSource<MainData>& source = DataCenter::sharedDataCenter()->mainCityDataSource;
   MainData& main = source.getData();
@@ -151,7 +143,6 @@ bool RootController::parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp* r
   if (times) times->setChallengeTime(oldTimes + rsp->stItem.iCount);
   screenkit::toast(std::string(kBoughtPvpText) + std::to_string(rsp->stItem.iCount) + kBoughtPvpSuffix);
   if (Model* model = pvpModel()) notifyWithId(*model, kPvpNotifyBuy);
-  return true;
 }
 
 namespace {
@@ -173,28 +164,24 @@ void boughtGoods(const Kind& kind, int GameSvrClientProto::TAutoIncreaseGoods::*
 
 }  // namespace
 
-bool RootController::parseBuyMilitary(const ShopSvrClientProto::TCommonBuyRsp* rsp) {
+void RootController::parseBuyMilitary(const ShopSvrClientProto::TCommonBuyRsp& rsp) {
   WaitingAnimation::notifyDispose();
-  if (!rsp || buyTypeOf(*rsp) != kBuyMilitary) return false;
-  if (rsp->stItem.iItemID != kMilitary.goodsId) return true;
-  if (rsp->iReturn != 0) {
-    purchaseFailed(kMilitary, *rsp);
+  if (rsp.stItem.iItemID != kMilitary.goodsId) return;
+  if (rsp.iReturn != 0) {
+    purchaseFailed(kMilitary, rsp);
   } else {
-    boughtGoods(kMilitary, &GameSvrClientProto::TAutoIncreaseGoods::iMilitaryOrders, kBoughtOrdersText, *rsp);
+    boughtGoods(kMilitary, &GameSvrClientProto::TAutoIncreaseGoods::iMilitaryOrders, kBoughtOrdersText, rsp);
   }
-  return true;
 }
 
-bool RootController::parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp* rsp) {
-  if (!rsp || buyTypeOf(*rsp) != kBuyForage) return false;
+void RootController::parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp& rsp) {
   WaitingAnimation::notifyDispose();
-  if (rsp->stItem.iItemID != kForage.goodsId) return true;
-  if (rsp->iReturn != 0) {
-    purchaseFailed(kForage, *rsp);
+  if (rsp.stItem.iItemID != kForage.goodsId) return;
+  if (rsp.iReturn != 0) {
+    purchaseFailed(kForage, rsp);
   } else {
-    boughtGoods(kForage, &GameSvrClientProto::TAutoIncreaseGoods::iForage, kBoughtForageText, *rsp);
+    boughtGoods(kForage, &GameSvrClientProto::TAutoIncreaseGoods::iForage, kBoughtForageText, rsp);
   }
-  return true;
 }
 
 void RootController::parseNotifyListLimit(const GameSvrClientProto::TGoodsFullWarning* warning) {

@@ -28,8 +28,7 @@ class RootController : public KitListener, public HttpCallback {
   static constexpr int kMilitaryGoodsId = 70004;
   static constexpr int kForageGoodsId = 70003;
   static constexpr int kPvpTimesGoodsId = 70007;
-  static constexpr int kResultTokenInvalid = 78;  // 'N'
-  static constexpr int kResultNoMoreToday = 71;   // 'G'
+  static constexpr int kResultNoMoreToday = 71;  // 'G'
   static constexpr int kPvpFuncItem = 3;
   static constexpr int kPvpNotifyBuy = 50004;
   static constexpr int kPvpNotifyNotice = PvpNewFeed::kId;
@@ -50,9 +49,10 @@ class RootController : public KitListener, public HttpCallback {
   static void parseGetPVPFeedFlagRsp(const VKFriendBean::TGetPVPFeedFlagRsp* rsp);
 
  private:
-  bool parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp* rsp);
-  bool parseBuyMilitary(const ShopSvrClientProto::TCommonBuyRsp* rsp);
-  bool parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp* rsp);
+  // The main screen's purchases, as the common-purchase router hands them over.
+  void parseBuyPvpCount(const ShopSvrClientProto::TCommonBuyRsp& rsp);
+  void parseBuyMilitary(const ShopSvrClientProto::TCommonBuyRsp& rsp);
+  void parseBuyForage(const ShopSvrClientProto::TCommonBuyRsp& rsp);
   void parseNotifyListLimit(const GameSvrClientProto::TGoodsFullWarning* warning);
   void parseNotifyPvp(const GameSvrClientProto::TPVPNotifyInfo* notice);
   void parseCancelTopPVPFeedFlagRsp(const VKFriendBean::TCancelTopPVPFeedFlagRsp& rsp);

@@ -5,6 +5,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootController.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -49,7 +50,7 @@ void PVEController::sendUpdatePVEMsg() {
 }
 
 void PVEController::parsePVEProgressMsg(const gs::TPVEProgressRsp* rsp) {
-  if (rsp && rsp->iReturn == RootController::kResultTokenInvalid) {
+  if (rsp && rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
   } else if (rsp && rsp->iReturn != 0) {
     // A refused reply carries no progress: the held one stays.

@@ -8,6 +8,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
@@ -35,7 +36,7 @@ const int kTextExchanged = 2;
 // A login that is no longer valid goes to the login-expired handling like
 // every reply's; other codes are toasted.
 void replyError(int code) {
-  if (code == PVPControler::E_SVR_RET_USER_INDENTITY_FAIL) {
+  if (code == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }
@@ -62,7 +63,7 @@ PVPControler::PVPControler(Role role) : KitComponent(m_kit) {
   if (role == kWithExchange)
     PurchaseRouter::shared().own(
         m_kit, E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX, "the ladder",
-        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyReply(&rsp); });
+        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseExchangeGoods(rsp); });
   m_package = m_kit.loadPackage(kPvpPackage) != nullptr;
 }
 
@@ -118,13 +119,6 @@ void PVPControler::requestExchangeGoods(const PVPGiftPara& goods) {
 }
 
 void PVPControler::sendGetPVPFeedInfoReq() { m_feed.sendGetPVPFeedInfoReq(); }
-
-bool PVPControler::parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
-  // The expired login is the purchase router's, handled once for every kind.
-  if (!rsp) return false;
-  if (rsp->iBuyType != E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX) return false;
-  return parseExchangeGoods(rsp);
-}
 
 bool PVPControler::parsePVPRank(const gs::TGetPVPRankRsp* rsp) {
   WaitingAnimation::notifyDispose();
@@ -231,17 +225,18 @@ bool PVPControler::parseReceivePvpReward(const gs::TReceivePVPRewardRsp* rsp) {
   return true;
 }
 
-bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+// The router has handled the expired login and checked the kind.
+void PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp& reply) {
+  const ShopSvrClientProto::TBuyShopGoodsRsp* rsp = &reply;
   WaitingAnimation::notifyDispose();
-  if (!rsp) return true;
   if (rsp->iReturn != 0) {
     // Nobody else waits for a failed exchange: shown here.
     replyError(rsp->iReturn);
-    return true;
+    return;
   }
   PVPGiftModel* gifts = PVPGiftModel::sharedModel();
   PVPGiftPara* goods = gifts ? gifts->getGoodParaByMallID(rsp->iMallID) : nullptr;
-  if (!goods) return true;
+  if (!goods) return;
   const PVPGiftPara bought = *goods;
   pvpTableToast(kTextExchanged);
   DataCenter* dc = DataCenter::sharedDataCenter();
@@ -259,7 +254,6 @@ bool PVPControler::parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp
     item.iCount = bought.iNum;
     dc->itemsDataSource.addData({item}, true);
   }
-  return true;
 }
 
 void LadderFriends::setAddFriendRequest(AddFriendRequest request) { g_addFriend = request; }

@@ -26,7 +26,6 @@ class PVPControler : public KitComponent<Component> {
   static const int E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH = 62;
   static const int E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE = 67;
   static const int E_SVR_RET_NO_ENOUGH_MILITARYORDERS = 74;
-  static const int E_SVR_RET_USER_INDENTITY_FAIL = 78;
 
   // Whether the controller owns the prestige exchange's purchases (the
   // ladder screen's) or only asks (the battle feed's).
@@ -53,8 +52,8 @@ class PVPControler : public KitComponent<Component> {
   bool parseReceivePvpReward(const GameSvrClientProto::TReceivePVPRewardRsp* rsp);
   // 18088 of shop type 3, whatever its result, as the purchase router
   // hands it over.
-  bool parseBuyReply(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
-  bool parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  // The ladder's exchange, as the purchase router hands it over.
+  void parseExchangeGoods(const ShopSvrClientProto::TBuyShopGoodsRsp& rsp);
 
  private:
   ScreenKit m_kit;  // first: it goes last

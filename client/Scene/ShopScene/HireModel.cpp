@@ -8,6 +8,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -157,7 +158,7 @@ void HireController::parseShopGainSageList(const ShopSvrClientProto::TShopGainSa
 
 void HireController::parseShopGainSageDo(const ShopSvrClientProto::TShopGainSageDoRsp* rsp) {
   if (!rsp) return;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+  if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

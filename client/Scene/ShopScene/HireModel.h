@@ -66,7 +66,6 @@ class HireModel final : public Model {
 
 class HireController : public KitListener {
  public:
-  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
   using NetMsgNotify = std::function<void(std::vector<GameSvrClientProto::TGameHeroInfo>&,
                                           std::vector<GameSvrClientProto::TUserHeroSoul>&)>;
 

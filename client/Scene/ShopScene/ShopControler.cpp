@@ -140,7 +140,7 @@ ShopControler::ShopControler() : KitComponent(m_kit) {
   for (int kind : {kBuyGoods, kBuyVipGift})
     PurchaseRouter::shared().own(
         m_kit, kind, "the shop",
-        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyShopGoods(&rsp); });
+        [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseBuyShopGoods(rsp); });
   m_kit.loadPackage(kShopPackage);
 }
 
@@ -333,22 +333,16 @@ void ShopControler::parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoo
   openGiftPack(*good);
 }
 
-bool ShopControler::parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
-  if (!rsp) return true;
-  if (rsp->iBuyType != kBuyGoods && rsp->iBuyType != kBuyVipGift) return false;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-    MainModel::handleTokenInvalid();
-    return true;
-  }
-  if (rsp->iReturn != 0) {
-    shopErrorToast(rsp->iReturn, screenkit::kErrorCodeTextTight);
-  } else if (rsp->iBuyType == kBuyGoods) {
-    parseBuyShopGoodsItem(rsp);
+// The router has handled the expired login and checked the kind.
+void ShopControler::parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) {
+  if (rsp.iReturn != 0) {
+    shopErrorToast(rsp.iReturn, screenkit::kErrorCodeTextTight);
+  } else if (rsp.iBuyType == kBuyGoods) {
+    parseBuyShopGoodsItem(&rsp);
   } else {
-    parseBuyShopGoodsVIP(rsp);
+    parseBuyShopGoodsVIP(&rsp);
   }
   WaitingAnimation::notifyDispose();
-  return true;
 }
 
 void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
@@ -401,7 +395,7 @@ void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGood
   }
   // After the bag: the balance paid is the world's whatever the bag held.
   if (rsp->iLeftCurrency >= 0) {
-    if (int* held = heldCurrency(dc->mainCityDataSource.getData(), good.iCurryType))
+    if (int* held = gs::wallet::paidFigure(dc->mainCityDataSource.getData(), good.iCurryType))
       *held = rsp->iLeftCurrency;
     dc->mainCityDataSource.notifyObservers(nullptr);
   }

@@ -48,7 +48,6 @@ class ShopControler : public KitComponent<Component> {
   // Purchase kinds of 18088.
   static constexpr int kBuyGoods = 0;
   static constexpr int kBuyVipGift = 1;
-  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
   // A goods list asked for and not answered within this is asked again.
   static constexpr uint64_t kListReplyWaitMs = 15000;
 
@@ -77,7 +76,8 @@ class ShopControler : public KitComponent<Component> {
 
   void parseShopGoodsInfo(const ShopSvrClientProto::TShopGoodsListRsp* rsp);
   void parseGoodsDetailInfo(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
-  bool parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  // A purchase of the shop's kinds, as the purchase router hands it over.
+  void parseBuyShopGoods(const ShopSvrClientProto::TBuyShopGoodsRsp& rsp);
   void parseGoodsDetailInfoVIP(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
   void parseGoodsDetailInfoItem(const ShopSvrClientProto::TQueryGoodsDetailRsp* rsp);
   void parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);

@@ -5,6 +5,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -20,7 +21,7 @@ namespace T = TerritoryClient;
 const char* const kTaxErrorFormat = "服务器返回未知错误 = %d";
 
 void errorToast(int code, const char* format) {
-  if (code == TerritoryController::E_SVR_RET_USER_INDENTITY_FAIL) {
+  if (code == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

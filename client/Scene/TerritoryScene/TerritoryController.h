@@ -18,7 +18,6 @@ class TerritoryController : public KitListener {
   // Result codes the territory reads.
   static const int E_SVR_RET_TERRITORY_CACHE_NOT_FIND = 652;
   static const int E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN = 661;
-  static const int E_SVR_RET_USER_INDENTITY_FAIL = 78;
   // Operations of 18068.
   static const int kUpgradeStart = 1;
   static const int kUpgradeCancel = 2;

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/ResManager.h"
+#include "client/Protocol/Wallet.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -21,7 +22,6 @@ namespace {
 namespace gs = GameSvrClientProto;
 namespace db = GameDBConfigProto;
 
-const int kCurrencyPrestige = 6;
 const int kCurrencyRaceTicket = 11;
 // Table 1 of "Store.pakx", column 1: the sum formats of forage, orders and
 // race tickets by row.
@@ -88,18 +88,7 @@ void PropsListController::handleCurrency(std::vector<TShopParaDetail>& out,
     if (db::TCurrency* row = tables()->searchCurrency(entry.first))
       nameRecord(d, row->sName, row->sDesc, row->iIcon, 0);
     out.push_back(d);
-    if (!apply) continue;
-    switch (entry.first) {
-      case kCurrencySilver:
-        main.iSilverBalance += entry.second;
-        if (main.iSilverBalance < 0) main.iSilverBalance = 0;
-        break;
-      case kCurrencyIngots: main.iIngotLeftAmount += entry.second; break;
-      case kCurrencyForage: main.tAutoIncreaseGoods.iForage += entry.second; break;
-      case kCurrencyMilitaryOrders: main.tAutoIncreaseGoods.iMilitaryOrders += entry.second; break;
-      case kCurrencyPrestige: main.iPrestigeCount += static_cast<unsigned int>(entry.second); break;
-      default: break;
-    }
+    if (apply) gs::wallet::reward(main, entry.first, entry.second);
   }
   if (apply && !currencies.empty()) centre()->mainCityDataSource.notifyObservers(nullptr);
 }

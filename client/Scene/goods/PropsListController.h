@@ -20,7 +20,6 @@ class PropsList;
 
 class PropsListController : public KitComponent<Component> {
  public:
-  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
   // Requester kinds of the contents request (tag 3 of its reply).
   static constexpr int kDetailForItems = 0;
   static constexpr int kDetailForInbox = 1;

@@ -8,6 +8,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -31,8 +32,6 @@ const size_t kItemsTextMax = 127;
 const int kNoKey = -1;
 const int kNoAnimation = -1;
 const int kWashLordItem = 60621;
-// Items of type 0 are not used by themselves (a key, a material).
-const int kNotUsedAlone = 0;
 const int kLayerColour = static_cast<int>(0x99000000u);
 const int kLayerPriority = 10;
 
@@ -150,14 +149,10 @@ void PropsListController::requestItemUsed(int itemId) {
       if (root) root->gotoSelf(LORD_TAB_PALACE);
       break;
     default:
+      // A key or a material (type 0) too: the toast's type says why it
+      // does nothing.
       if (itemId == kWashLordItem) {
         if (root) root->gotoSelf(LORD_TAB_INFO);
-      } else if (item->iType == kNotUsedAlone) {
-        // A key or a material: its row says what it is for.
-        GameDBConfigProto::TItem* row = DBSearcher::sharedInstance()->searcheItem(itemId);
-        std::string text = (row ? row->sName : std::string()) + screenkit::gbk("不能直接使用");
-        if (row && !row->sDesc.empty()) text += screenkit::gbk("，") + row->sDesc;
-        screenkit::toastGbk(text);
       } else {
         itemsToast("未知的道具类型：%d", item->iType);
       }
@@ -173,7 +168,7 @@ void PropsListController::handleItemUsed(const sp::TShopWhGoodsUseRsp* rsp) {
     itemsToast("没有找到协议返回包中对应的道具id: %d", rsp->iGoodsID);
     return;
   }
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+  if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

@@ -618,9 +618,9 @@ size_t count(const std::vector<int>& ids, int id) { return size_t(std::count(ids
 // Across a lost connection: a request sent while it is down (or while the
 // login is replayed) never left, so it goes once after the replayed login;
 // one that went out just before the loss may have been carried out, so it
-// is reported to its sender as failed and never sent again; whether the
-// server came back before the silent reconnection or only after the
-// player was asked.
+// is reported to its sender as failed, once the replayed login succeeded,
+// and never sent again; whether the server came back before the silent
+// reconnection or only after the player was asked.
 TEST_F(CommunicationMgrTest, AcrossALostConnectionTheUnsentGoOnceAfterTheReplayTheUnansweredFail) {
   const int kBooking = msg::BookRouter::kId, kLost = msg::GoodsAutoIncrease::kId,
             kUnsent = msg::GameLogout::kId;
@@ -663,14 +663,18 @@ TEST_F(CommunicationMgrTest, AcrossALostConnectionTheUnsentGoOnceAfterTheReplayT
       ASSERT_TRUE(confirm_);
       confirm_();
     }
-    EXPECT_EQ(std::vector<int>{kLost}, sender.failed);
-    EXPECT_EQ(std::vector<std::string>{kNoReplyText}, sender.reasons);
     ASSERT_TRUE(next->waitForRequest(kBooking));
-    // Nothing but the replay goes out before the replay succeeded.
+    // Nothing but the replay goes out before the replay succeeded, and the
+    // lost one waits for it.
     EXPECT_EQ(std::vector<int>{kBooking}, requestIds(*next));
+    EXPECT_TRUE(sender.failed.empty());
+    EXPECT_EQ(1u, mgr_->lostRequestCount());
     mgr_->setReconnecting(false);
     mgr_->setReconnectionAttempts(0);
     mgr_->notifyReplaySuccess();
+    EXPECT_EQ(std::vector<int>{kLost}, sender.failed);
+    EXPECT_EQ(std::vector<std::string>{kNoReplyText}, sender.reasons);
+    EXPECT_EQ(0u, mgr_->lostRequestCount());
     EXPECT_TRUE(pumpUntil([&] { return next->receivedCount() >= 2; }));
     // One more request after it, so a late copy would show.
     MsgEncoder after;
@@ -688,7 +692,8 @@ TEST_F(CommunicationMgrTest, AcrossALostConnectionTheUnsentGoOnceAfterTheReplayT
 }
 
 // A failure no listener takes goes to the hook, which tells the player;
-// one a listener takes does not.
+// one a listener takes does not. Neither is told before the replayed
+// login succeeded.
 TEST_F(CommunicationMgrTest, AFailedRequestNoListenerTakesReachesTheHook) {
   struct Passing : CommunicationListener {
     bool execute(int, void*) override { return false; }
@@ -711,8 +716,12 @@ TEST_F(CommunicationMgrTest, AFailedRequestNoListenerTakesReachesTheHook) {
     connect();
     server_.stop();
     sendTimed();
-    ASSERT_TRUE(pumpUntil([&] { return !told.empty() || !sender.failed.empty(); }));
     ASSERT_TRUE(pumpUntil([&] { return replays_ >= 1 || !dialogs_.empty(); }));
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(sender.failed.empty());
+    mgr_->setReconnecting(false);
+    mgr_->setReconnectionAttempts(0);
+    mgr_->notifyReplaySuccess();
     EXPECT_EQ(taken ? std::vector<int>{} : std::vector<int>{msg::GoodsAutoIncrease::kId}, told);
     EXPECT_EQ(taken ? std::vector<int>{msg::GoodsAutoIncrease::kId} : std::vector<int>{}, sender.failed);
     mgr_.reset();
@@ -769,7 +778,8 @@ TEST_F(CommunicationMgrTest, ARequestKeptForTheReplayCarriesTheReplayedLoginsDia
 }
 
 // A purchase the server carried out and whose reply was lost, with the
-// connection or to silence: carried out once, its sender told.
+// connection or to silence: carried out once, its sender told after the
+// replayed login.
 TEST_F(CommunicationMgrTest, APurchaseWhoseReplyWasLostIsCarriedOutOnceAndItsSenderTold) {
   struct Case {
     const char* name;
@@ -806,12 +816,13 @@ TEST_F(CommunicationMgrTest, APurchaseWhoseReplyWasLostIsCarriedOutOnceAndItsSen
       mgr_->handle();
     }
     ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
-    EXPECT_EQ(std::vector<int>{msg::ShopGoodsBuy::kId}, sender.failed);
-    EXPECT_EQ(std::vector<std::string>{kNoReplyText}, sender.reasons);
     ASSERT_TRUE(server.waitForRequest(msg::BookRouter::kId));
+    EXPECT_TRUE(sender.failed.empty());
     mgr_->setReconnecting(false);
     mgr_->setReconnectionAttempts(0);
     mgr_->notifyReplaySuccess();
+    EXPECT_EQ(std::vector<int>{msg::ShopGoodsBuy::kId}, sender.failed);
+    EXPECT_EQ(std::vector<std::string>{kNoReplyText}, sender.reasons);
     sendTimed(false);
     ASSERT_TRUE(server.waitForRequest(msg::GoodsAutoIncrease::kId));
     EXPECT_EQ(1, bought.load());
@@ -823,24 +834,38 @@ TEST_F(CommunicationMgrTest, APurchaseWhoseReplyWasLostIsCarriedOutOnceAndItsSen
   ASSERT_TRUE(server_.start());
 }
 
-// A logout ends the reconnection: what waited is dropped, not sent later.
+// A logout ends the reconnection: what waited is dropped, not sent later,
+// and what was lost is not told.
 TEST_F(CommunicationMgrTest, RequestsKeptForAReconnectionAreDroppedWhenItIsTurnedOff) {
+  FailureListener sender;
+  mgr_->addNetMsgListener(&sender);
   mgr_->setReconnectionEnabled(true);
   connect();
+  MsgEncoder lost;
+  lost.encodeBuyShopGoods(301, 1, 1);
+  server_.setSilent(true);
+  mgr_->sendSocketMsg(lost.getBuffer(), lost.getLength(), true);
+  ASSERT_TRUE(server_.waitForRequest(msg::ShopGoodsBuy::kId));
   server_.dropConnection();
   ASSERT_TRUE(pumpUntil([&] { return replays_ == 1; }));
+  server_.setSilent(false);
   sendTimed();
   EXPECT_EQ(1u, mgr_->keptRequestCount());
+  EXPECT_EQ(1u, mgr_->lostRequestCount());
   mgr_->setReconnectionEnabled(false);
   EXPECT_EQ(0u, mgr_->keptRequestCount());
+  EXPECT_EQ(0u, mgr_->lostRequestCount());
   mgr_->notifyReplaySuccess();
+  EXPECT_TRUE(sender.failed.empty());
   // A request after the replay comes right behind the booking.
   MsgEncoder after;
   after.encodeLogout();
   mgr_->sendSocketMsg(after.getBuffer(), after.getLength(), false);
-  ASSERT_TRUE(server_.waitForRequests(2));
+  ASSERT_TRUE(server_.waitForRequests(3));
   const std::vector<int> ids = requestIds(server_);
   EXPECT_EQ(ids.end(), std::find(ids.begin(), ids.end(), msg::GoodsAutoIncrease::kId));
+  EXPECT_EQ(1u, count(ids, msg::ShopGoodsBuy::kId));
+  mgr_->removeNetMsgListener(&sender);
 }
 
 }  // namespace

@@ -114,15 +114,4 @@ const char* currencyFigure(int currency) {
   }
 }
 
-int* heldCurrency(MainData& main, int currency) {
-  switch (currency) {
-    case kCurrencySilver: return &main.iSilverBalance;
-    case kCurrencyIngots: return &main.iIngotLeftAmount;
-    case kCurrencyForage: return &main.tAutoIncreaseGoods.iForage;
-    case kCurrencyMilitaryOrders: return &main.tAutoIncreaseGoods.iMilitaryOrders;
-    case kCurrencyExperience: return &main.iExperienceValue;
-    default: return nullptr;
-  }
-}
-
 }  // namespace zelframe

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/script/toluaref.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Protocol/Wallet.h"
 
 namespace zelframe {
 
@@ -21,19 +22,17 @@ enum ShopGoodsKind {
   kGoodsEquipmentDebris = 7,  // contents only
 };
 
-// Currency kinds (`iCurryType` of a good, `iID` of a currency row).
+// Currency kinds (`iCurryType` of a good, `iID` of a currency row); the
+// figure each is and which a reward moves are the wallet's rule
+// (client/Protocol/Wallet.h).
 enum ShopCurrencyKind {
-  kCurrencySilver = 1,
-  kCurrencyIngots = 2,
-  kCurrencyForage = 3,
-  kCurrencyMilitaryOrders = 4,
-  kCurrencyExperience = 5,
+  kCurrencySilver = GameSvrClientProto::wallet::kSilver,
+  kCurrencyIngots = GameSvrClientProto::wallet::kIngots,
+  kCurrencyForage = GameSvrClientProto::wallet::kForage,
+  kCurrencyMilitaryOrders = GameSvrClientProto::wallet::kOrders,
+  kCurrencyExperience = GameSvrClientProto::wallet::kExperience,
 };
 
-struct MainData;
-// The main record's figure of a currency kind; null for a kind it does not
-// hold as a plain count.
-int* heldCurrency(MainData& main, int currency);
 // The figure a currency's balance is logged as (silver, ingots, grain,
 // orders); null for one the figures do not log.
 const char* currencyFigure(int currency);

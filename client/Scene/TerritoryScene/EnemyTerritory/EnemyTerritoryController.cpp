@@ -5,6 +5,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -14,11 +15,10 @@ namespace zelframe {
 
 namespace {
 
-const int kEnemyTokenInvalid = 78;
 EnemyTerritoryController* g_liveEnemyController = nullptr;
 
 void enemyErrorToast(int code) {
-  if (code == kEnemyTokenInvalid) {
+  if (code == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }

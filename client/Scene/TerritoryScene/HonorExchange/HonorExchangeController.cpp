@@ -6,6 +6,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -27,7 +28,7 @@ HonorExchangeController::HonorExchangeController() : KitListener(m_kit) {
   m_kit.onReply<msg::TerriShopGoodsList>(this, &HonorExchangeController::parseHonorList);
   PurchaseRouter::shared().own(
       m_kit, kHonourShopKind, "the honour exchange",
-      [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseHonorExchange(&rsp); });
+      [this](const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) { parseHonorExchange(rsp); });
 }
 
 HonorExchangeController::~HonorExchangeController() {}
@@ -48,7 +49,7 @@ void HonorExchangeController::sendHonorExchange(int mallId, int count) {
 void HonorExchangeController::parseHonorList(const ShopSvrClientProto::TTerriShopGoodsListRsp* rsp) {
   WaitingAnimation::notifyDispose();
   if (!rsp) return;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
+  if (rsp->iReturn == GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL) {
     MainModel::handleTokenInvalid();
     return;
   }
@@ -64,24 +65,19 @@ void HonorExchangeController::parseHonorList(const ShopSvrClientProto::TTerriSho
   }
 }
 
-bool HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {
+// The router has handled the expired login and checked the kind.
+void HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp& rsp) {
   WaitingAnimation::notifyDispose();
-  if (!rsp || rsp->iBuyType != kHonourShopKind) return false;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-    MainModel::handleTokenInvalid();
-    return true;
+  if (rsp.iReturn != 0) {
+    screenkit::toastError(rsp.iReturn, screenkit::kErrorCodeText);
+    return;
   }
-  if (rsp->iReturn != 0) {
-    screenkit::toastError(rsp->iReturn, screenkit::kErrorCodeText);
-    return true;
-  }
-  if (HonorModel* model = HonorModel::sharedModel()) model->setLastBoughtMallId(rsp->iMallID);
+  if (HonorModel* model = HonorModel::sharedModel()) model->setLastBoughtMallId(rsp.iMallID);
   DataCenter* d = DataCenter::sharedDataCenter();
-  d->honorDataSource.addBoughtMallId(rsp->iMallID);
-  d->territoryDataSource.updateHornor(rsp->iLeftCurrency);
+  d->honorDataSource.addBoughtMallId(rsp.iMallID);
+  d->territoryDataSource.updateHornor(rsp.iLeftCurrency);
   std::vector<TShopParaDetail> goods;
-  rewardHandleBag(goods, rsp->stRewardBag, true);
-  return true;
+  rewardHandleBag(goods, rsp.stRewardBag, true);
 }
 
 }  // namespace zelframe

@@ -12,7 +12,6 @@ namespace zelframe {
 class HonorExchangeController : public KitListener {
  public:
   static constexpr int kHonourShopKind = 4;
-  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
 
   // Registers with the game system; the destructor unregisters.
   HonorExchangeController();
@@ -25,7 +24,8 @@ class HonorExchangeController : public KitListener {
 
   void parseHonorList(const ShopSvrClientProto::TTerriShopGoodsListRsp* rsp);
   // False for a reply this exchange does not own.
-  bool parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  // An exchange, as the purchase router hands it over.
+  void parseHonorExchange(const ShopSvrClientProto::TBuyShopGoodsRsp& rsp);
 
  private:
   ScreenKit m_kit;  // first: it goes last

@@ -1,15 +1,14 @@
 #include "client/Scene/goods/Inbox/InboxController.h"
 
-#include <climits>
 #include <vector>
 
 #include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
+#include "client/Protocol/Wallet.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
-#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/Util/ScreenKit.h"
 #include "client/Scene/Util/WaitingAnimation.h"
@@ -43,7 +42,7 @@ InboxParam* inboxGift(int mallId) {
 InboxController::InboxController() : KitListener(m_kit) {
   m_kit.onReply<msg::WarehouseGoodsDetail>(this, &InboxController::onDetail);
   PurchaseRouter::shared().own(m_kit, kReceiveKind, "the inbox",
-                               [this](const sp::TBuyShopGoodsRsp& rsp) { onReceived(&rsp); });
+                               [this](const sp::TBuyShopGoodsRsp& rsp) { onReceived(rsp); });
 }
 
 InboxController::~InboxController() {}
@@ -54,18 +53,14 @@ bool InboxController::onDetail(const sp::TShopWhGoodsDetailRsp* rsp) {
   return true;
 }
 
-bool InboxController::onReceived(const sp::TBuyShopGoodsRsp* rsp) {
-  if (!rsp || rsp->iBuyType != kReceiveKind) return false;
-  if (rsp->iReturn == E_SVR_RET_USER_INDENTITY_FAIL) {
-    WaitingAnimation::notifyDispose();
-    MainModel::handleTokenInvalid();
-  } else if (rsp->iReturn == 0) {
-    parseInboxReceivedMsg(rsp);
+// The router has handled the expired login and checked the kind.
+void InboxController::onReceived(const sp::TBuyShopGoodsRsp& rsp) {
+  if (rsp.iReturn == 0) {
+    parseInboxReceivedMsg(&rsp);
   } else {
     WaitingAnimation::notifyDispose();
-    inboxErrorToast(rsp->iReturn);
+    inboxErrorToast(rsp.iReturn);
   }
-  return true;
 }
 
 void InboxController::sendInboxDetailMsg(int goodsId) {
@@ -119,13 +114,12 @@ void InboxController::parseInboxReceivedMsg(const sp::TBuyShopGoodsRsp* rsp) {
     held.iCount = gift.iNum;
     dc->itemsDataSource.addData({held}, true);
   } else if (gift.iGoodsType == kGoodsCurrency) {
-    // The wallet shows the gift at once, raised by the gift's own count. A
+    // The wallet shows the gift at once, raised by the gift's own count as
+    // the server's receipt raised it (one rule for gifts and rewards). A
     // receipt pays nothing, so its balance of a paid currency is no balance
     // of this one.
-    if (int* held = heldCurrency(dc->mainCityDataSource.getData(), gift.iGoods)) {
-      if (gift.iNum > 0) *held = *held > INT_MAX - gift.iNum ? INT_MAX : *held + gift.iNum;
+    if (gift.iNum > 0 && gs::wallet::reward(dc->mainCityDataSource.getData(), gift.iGoods, gift.iNum))
       dc->mainCityDataSource.notifyObservers(nullptr);
-    }
   }
   dc->inboxDataSource.removeData(gift.iMallID);
   screenkit::toast("领取成功，请到仓库中查看礼包");

@@ -12,7 +12,6 @@ class InboxController : public KitListener {
  public:
   static constexpr int kDetailForInbox = 1;
   static constexpr int kReceiveKind = 2;
-  static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
 
   InboxController();
   virtual ~InboxController();
@@ -22,7 +21,8 @@ class InboxController : public KitListener {
   void sendInboxDetailMsg(int goodsId);
   void sendInboxReceivedMsg(int mallId);
   bool onDetail(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
-  bool onReceived(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
+  // A receipt, as the purchase router hands it over.
+  void onReceived(const ShopSvrClientProto::TBuyShopGoodsRsp& rsp);
   void parseInboxDetailMsg(const ShopSvrClientProto::TShopWhGoodsDetailRsp* rsp);
   void parseInboxReceivedMsg(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp);
 

@@ -24,6 +24,8 @@
 #include "client/Protocol/Messages.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/MainScene/MainCityScene.h"
+#include "client/Scene/MainScene/RootController.h"
+#include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/GaugeScene.h"
 #include "client/Scene/Util/Setting.h"
 #include "server/RunServices.h"
@@ -367,6 +369,78 @@ TEST_F(LoginRoadTest, AServerRestartedMidSessionKnowsItsSessionsAndNothingRunsTw
   game->unregisterReconnectionListener(&asking);
   game->unregisterMsgListener(&sender);
   // Its services answer on the server's thread: it stops before they go.
+  server->stop();
+}
+
+// The wallet and the forage the screens show (the main model's record)
+// and the server's.
+struct Wallet {
+  int ingots = 0, forage = 0;
+  bool operator==(const Wallet& o) const { return ingots == o.ingots && forage == o.forage; }
+};
+Wallet shownWallet() {
+  const TMainParam* p = MainModel::sharedModel()->getMainParam();
+  return Wallet{p->ingotLeftAmount, p->tAutoIncreaseGoods ? p->tAutoIncreaseGoods->iForage : -1};
+}
+Wallet worldWallet(zeltest::RunServices& run) {
+  const GameSvrClientProto::TGameLoginUserInfo u = run.world().player();
+  return Wallet{u.iIngotLeftAmount, u.stAutoIncreaseGoods.iForage};
+}
+
+// A purchase the server carried out whose reply the cut link lost: the
+// replayed login's reply is applied as a first login's is, so after the
+// reconnection the screens show the wallet the server holds, the purchase
+// is made once, and until that reply is applied the wait box keeps the
+// player from acting on the figures of before.
+TEST_F(LoginRoadTest, APurchaseWhoseReplyWasLostShowsTheServersWalletAfterTheReconnection) {
+  game->closeSocketCommunicatorCenter(false);
+  server.reset();
+  login = nullptr;
+  // As the program starts: its whole service list over the one world.
+  loginRun.reset(new zeltest::RunServices(loginOptions().player, loginOptions()));
+  zeltest::GameTestServer::Options so;
+  so.sessionKey = kBodyKey;
+  so.directory = zones();
+  server.reset(new zeltest::GameTestServer(so));
+  std::string why;
+  ASSERT_TRUE(loginRun->install(*server, "", &why)) << why;
+  ASSERT_TRUE(server->start());
+  CommunicationMgr* c = game->getCommunicationMgr();
+  c->setServerPort(server->port());
+  loginToMainScreen();
+  ASSERT_TRUE(waitStill([&] { return c->unansweredRequestCount() == 0 && !c->isReplyTimerRunning(); }));
+  const Wallet before = worldWallet(*loginRun);
+  ASSERT_EQ(before, shownWallet());
+
+  server->dropAfterRequest(msg::CommonBuy::kId);
+  RootScene::shareRootScene()->getRootControler()->requestBuyForage(RootController::kForageGoodsId);
+  // Every frame from the purchase on: the player may act (no wait box, no
+  // dialog) only on the server's figures.
+  int actedOnStale = 0;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        const bool blocked = WaitingAnimation::hasWaitingAnimation() || game->getPopComponentsCount() > 0;
+        if (!blocked && !(shownWallet() == worldWallet(*loginRun))) ++actedOnStale;
+        return requests(kLoginId) == 2 && !c->isReconnecting() && !blocked;
+      },
+      20.0f));
+  // What the player reads over those figures: the network is back, not
+  // "try again".
+  EXPECT_EQ(kRecoveredText, toastText());
+  runFor(15.0f);
+  EXPECT_EQ(0, actedOnStale);
+  const Wallet after = worldWallet(*loginRun);
+  // Charged once, and never asked again.
+  EXPECT_LT(after.ingots, before.ingots);
+  EXPECT_GT(after.forage, before.forage);
+  EXPECT_EQ(1u, requests(msg::CommonBuy::kId));
+  const Wallet shown = shownWallet();
+  EXPECT_EQ(after.ingots, shown.ingots);
+  EXPECT_EQ(after.forage, shown.forage);
+  EXPECT_EQ(after.ingots, DataCenter::sharedDataCenter()->mainCityDataSource.getData().iIngotLeftAmount);
+  EXPECT_FALSE(WaitingAnimation::hasWaitingAnimation());
+  EXPECT_EQ(0, game->getPopComponentsCount());
+  EXPECT_TRUE(server->errors().empty());
   server->stop();
 }
 

@@ -11,6 +11,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"
@@ -314,7 +315,7 @@ TEST_F(ShopControlerTest, AVipGiftBoughtAndTheRepliesLeftToOthers) {
   hooks.handleTokenInvalid = [&] { ++expired; };
   MainModel::setLoginHooks(hooks);
   sp::TBuyShopGoodsRsp gone = bought(60, 1, 1, 0);
-  gone.iReturn = ShopControler::E_SVR_RET_USER_INDENTITY_FAIL;
+  gone.iReturn = GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL;
   EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &gone));
   MainModel::setLoginHooks(MainLoginHooks());
   EXPECT_EQ(expired, 1);

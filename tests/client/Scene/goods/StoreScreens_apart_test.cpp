@@ -248,7 +248,8 @@ TEST_F(StoreStage, UsesGoWhereTheirItemTypeSays) {
   } cases[] = {{60621, ENTRY_SELF, ""},
                {60610, ENTRY_HERO, ""},
                {60611, ENTRY_HERO, ""},
-               {GoodsService::kKey, ENTRY_MAINSCENE, "青铜钥匙不能直接使用，用来打开青铜宝箱"},
+               // A key (type 0) is not used by itself: its type says so.
+               {GoodsService::kKey, ENTRY_MAINSCENE, "未知的道具类型：0"},
                // One key of the two: error row 102 names the key; nothing is sent.
                {GoodsService::kLockedChest, ENTRY_MAINSCENE, "缺少青铜钥匙，无法打开"},
                {424242, ENTRY_MAINSCENE, "该道具不存在！"}};

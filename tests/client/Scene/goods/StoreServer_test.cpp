@@ -8,6 +8,7 @@
 
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Protocol/PlayFigures.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/model/ItemsModel.h"
@@ -20,6 +21,7 @@
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
 #include "server/GoodsService.h"
+#include "server/RewardBag.h"
 #include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
 #include "tests/client/Scene/goods/StoreWorld.h"
@@ -176,6 +178,75 @@ TEST_F(StoreServerTest, AReceivedSilverGiftIsInTheWalletAtOnce) {
   ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == rows - 1; }));
   EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 200 + 1000);  // held + the gift
   expectAgreement();
+}
+
+// A player record's wallet figures by name, the client's and the server's alike.
+std::map<std::string, long long> walletOf(const gs::PlayFigures& f) {
+  return {{"silver", f.silver}, {"ingots", f.ingots}, {"grain", f.grain},
+          {"orders", f.orders}, {"exp", f.exp},       {"prestige", f.prestige}};
+}
+std::map<std::string, long long> walletOf(const MainData& m) {
+  gs::PlayFigures f;
+  f.addWallet(m, m.tAutoIncreaseGoods);
+  return walletOf(f);
+}
+std::map<std::string, long long> walletOf(const gs::TGameLoginUserInfo& u) {
+  gs::PlayFigures f;
+  f.addWallet(u, u.stAutoIncreaseGoods);
+  return walletOf(f);
+}
+// What moved from `before` to `after`.
+std::map<std::string, long long> moved(const std::map<std::string, long long>& before,
+                                       const std::map<std::string, long long>& after) {
+  std::map<std::string, long long> out;
+  for (const auto& f : after)
+    if (f.second != before.at(f.first)) out[f.first] = f.second - before.at(f.first);
+  return out;
+}
+
+// Every currency kind, on every path that moves the wallet: a gift received
+// from the inbox (the client's raise and the server's receipt) and a reward
+// bag (the client's reward path and the server's bag). Each moves the one
+// figure the wallet's rule names, alike on both sides; experience, inner
+// power and kinds without a figure move nothing.
+TEST_F(StoreServerTest, EveryCurrencyKindMovesTheFigureOfTheOneRuleOnEveryPath) {
+  const int kAmount = 30;
+  const struct {
+    int kind;
+    const char* figure;  // null: none moves
+  } rows[] = {{0, nullptr}, {1, "silver"},   {2, "ingots"}, {3, "grain"}, {4, "orders"},
+              {5, nullptr}, {6, "prestige"}, {7, nullptr},  {11, nullptr}};
+  InboxController inbox;
+  int mall = 9100;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    std::map<std::string, long long> expected;
+    if (row.figure) expected[row.figure] = kAmount;
+    // The inbox: received, the gift's row gone on both sides.
+    store->addCurrencyGift(++mall, row.kind, kAmount);
+    InboxModel* model = listInbox();
+    ASSERT_NE(model, nullptr);
+    const size_t listed = model->getInboxParamList()->size();
+    auto clientBefore = walletOf(dc()->mainCityDataSource.getData());
+    auto serverBefore = walletOf(player->player());
+    inbox.sendInboxReceivedMsg(mall);
+    ASSERT_TRUE(pumpUntil([&] { return model->getInboxParamList()->size() == listed - 1; }));
+    EXPECT_EQ(expected, moved(clientBefore, walletOf(dc()->mainCityDataSource.getData()))) << "inbox, client";
+    EXPECT_EQ(expected, moved(serverBefore, walletOf(player->player()))) << "inbox, server";
+    // A reward bag of the kind.
+    gs::TRewardBag bag;
+    bag.mapCurrency[row.kind] = kAmount;
+    clientBefore = walletOf(dc()->mainCityDataSource.getData());
+    std::vector<TShopParaDetail> shown;
+    PropsListController::handleCurrency(shown, bag.mapCurrency, true);
+    EXPECT_EQ(expected, moved(clientBefore, walletOf(dc()->mainCityDataSource.getData())))
+        << "reward, client";
+    EXPECT_EQ(1u, shown.size());
+    gs::TGameLoginUserInfo u = player->player();
+    serverBefore = walletOf(u);
+    zeltest::giveRewardBag(bag, u);
+    EXPECT_EQ(expected, moved(serverBefore, walletOf(u))) << "reward, server";
+  }
 }
 
 // An age is the server's time less the gift's stamp: the list asked again

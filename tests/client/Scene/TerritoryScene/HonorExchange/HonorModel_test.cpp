@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/Protocol/Messages.h"
+#include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
@@ -202,10 +203,10 @@ TEST_F(HonourModelTest, AnExpiredLoginOnEitherReplyChangesNothing) {
   buy.iBuyType = HonorExchangeController::kHonourShopKind;
   buy.iMallID = 402;
   buy.iLeftCurrency = 0;
-  buy.iReturn = HonorExchangeController::E_SVR_RET_USER_INDENTITY_FAIL;
+  buy.iReturn = GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL;
   EXPECT_TRUE(PurchaseRouter::shared().execute(msg::ShopGoodsBuy::kId, &buy));
   S::TTerriShopGoodsListRsp list = honourList(5);
-  list.iReturn = HonorExchangeController::E_SVR_RET_USER_INDENTITY_FAIL;
+  list.iReturn = GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL;
   EXPECT_TRUE(controller.execute(msg::TerriShopGoodsList::kId, &list));
   MainModel::setLoginHooks(MainLoginHooks());
   EXPECT_EQ(expired, 2);
