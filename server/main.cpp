@@ -42,6 +42,26 @@ struct PortService {
   std::function<std::string()> ports;
 };
 
+// The world's figures, logged each time a request changed them.
+void logFigureChanges(zeltest::GameTestServer& server, zeltest::RunServices& services) {
+  server.onAnswered([&services, shown = std::string()](const zeltest::GamePacket& request,
+                                                       const std::vector<zeltest::GamePacket>&) mutable {
+    const std::string figures = zeltest::worldFigures(services);
+    if (figures == shown) return;
+    shown = figures;
+    std::printf("zel_localserver world: after %d %s\n", request.msgId, figures.c_str());
+    std::fflush(stdout);
+  });
+}
+
+// The port lines in a file that appears whole, and only once every port
+// listens: a reader waiting for it never sees an earlier run's ports.
+bool writePortsFile(const std::string& path, const std::string& ports) {
+  const std::string part = path + ".part";
+  std::ofstream(part) << ports;
+  return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,16 +163,7 @@ int main(int argc, char** argv) {
            unknownFight = true;
            return false;
          }
-         // The world's figures, logged each time a request changed them.
-         server->onAnswered(
-             [&services, shown = std::string()](const zeltest::GamePacket& request,
-                                                const std::vector<zeltest::GamePacket>&) mutable {
-               const std::string figures = zeltest::worldFigures(services);
-               if (figures == shown) return;
-               shown = figures;
-               std::printf("zel_localserver world: after %d %s\n", request.msgId, figures.c_str());
-               std::fflush(stdout);
-             });
+         logFigureChanges(*server, services);
          // The players' client settings (the tutorial saves them), kept for the run.
          settingsStore.reset(new zeltest::ClientSettingsStore(*server));
          server->setAccountKeys(&accountKeys);
@@ -186,16 +197,10 @@ int main(int argc, char** argv) {
   for (const PortService& service : run) ports += service.ports();
   std::fputs(ports.c_str(), stdout);
   std::fflush(stdout);
-  // The same lines in a file that appears whole, and only once every port
-  // listens: a reader waiting for it never sees an earlier run's ports.
-  if (!opt.portsFile.empty()) {
-    const std::string part = opt.portsFile + ".part";
-    std::ofstream(part) << ports;
-    if (std::rename(part.c_str(), opt.portsFile.c_str()) != 0) {
-      std::fprintf(stderr, "zel_localserver: cannot write %s\n", opt.portsFile.c_str());
-      stopAll();
-      return 1;
-    }
+  if (!opt.portsFile.empty() && !writePortsFile(opt.portsFile, ports)) {
+    std::fprintf(stderr, "zel_localserver: cannot write %s\n", opt.portsFile.c_str());
+    stopAll();
+    return 1;
   }
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   stopAll();

@@ -365,13 +365,16 @@ TEST_F(LumoServicesTest, CredentialsToAPlainHttpServiceAreLoggedOnce) {
         std::string(text).find("LumoSDK") != std::string::npos)
       lines.push_back(text);
   });
+  // An origin of this run's own: what was noted stays noted for the process.
+  static int run = 0;
+  const std::string origin = "http://plain" + std::to_string(++run) + ".example:8080";
   lumo::noteCredentialsTo("https://a.example/x");
-  lumo::noteCredentialsTo("http://plain.example:8080/x?access_token=T");
-  lumo::noteCredentialsTo("http://plain.example:8080/y");
+  lumo::noteCredentialsTo(origin + "/x?access_token=T");
+  lumo::noteCredentialsTo(origin + "/y");
   zelframe::flushLog();
   zelframe::setLogHook(nullptr);
   ASSERT_EQ(1u, lines.size());
-  EXPECT_NE(std::string::npos, lines[0].find("http://plain.example:8080"));
+  EXPECT_NE(std::string::npos, lines[0].find(origin));
   EXPECT_EQ(std::string::npos, lines[0].find("access_token"));
 }
 

@@ -1,7 +1,7 @@
 // scripts/check-layers over small trees of its own: the includes and the
 // link dependencies of two layers, each either way round, written out, in
-// variables or in generator expressions; and top folders that hold layers
-// out of order.
+// variables or in generator expressions, in every shape CMake reads a link
+// in; and top folders that hold layers out of order.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,6 +49,8 @@ struct Case {
   bool passes;
   const char* says;                 // a piece of the fault line, when it fails
   const char* rootCmake = nullptr;  // the top CMakeLists.txt, when the case has one
+  const char* otherFile = nullptr;  // one more file of the tree, and its text
+  const char* otherText = nullptr;
 };
 
 const Case kCases[] = {
@@ -87,6 +89,71 @@ const Case kCases[] = {
      "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:1: low links high"},
     {"CMakesOwnVariableIsNoLayer", "low/a.h", "zel_library(low DIRS . PRIVATE_DEPS ${CMAKE_DL_LIBS})\n",
      "zel_library(high DIRS . DEPS $<BUILD_INTERFACE:low>)\n", true, ""},
+    // The shapes a link takes beside a plain name, each upward.
+    {"UpwardOneLevelGeneratorExpressionFails", "low/a.h",
+     "zel_library(low DIRS . DEPS $<BUILD_INTERFACE:high>)\n", "zel_library(high DIRS .)\n", false,
+     "low/CMakeLists.txt:1: low links high, which is not below it"},
+    {"UpwardLinkOnlyFails", "low/a.h",
+     "zel_library(low DIRS .)\ntarget_link_libraries(low PRIVATE $<LINK_ONLY:high>)\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:2: low links high"},
+    {"AnUnknownVariableInsideASetFails", "low/a.h",
+     "set(LOW_BELOW Threads::Threads ${NOWHERE})\nzel_library(low DIRS . DEPS ${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:2: low links ${NOWHERE}, which no set()"},
+    {"UpwardQuotedListFails", "low/a.h", "zel_library(low DIRS . DEPS \"Threads::Threads;high\")\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:1: low links high"},
+    {"UpwardQuotedListInASetFails", "low/a.h",
+     "set(LOW_BELOW \"Threads::Threads;high\")\nzel_library(low DIRS . DEPS ${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:2: low links high"},
+    {"UpwardStringAppendFails", "low/a.h",
+     "set(LOW_BELOW Threads::Threads)\nstring(APPEND LOW_BELOW \";high\")\nzel_library(low DIRS . DEPS "
+     "${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:3: low links high"},
+    {"UpwardForeachVariableFails", "low/a.h",
+     "zel_library(low DIRS .)\nset(dep Threads::Threads)\nforeach(dep ZLIB::ZLIB high)\n"
+     "  target_link_libraries(low PRIVATE ${dep})\nendforeach()\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:4: low links high"},
+    {"UpwardForeachOverAListFails", "low/a.h",
+     "zel_library(low DIRS .)\nset(dep Threads::Threads)\nset(ALL ZLIB::ZLIB high)\nforeach(dep IN LISTS "
+     "ALL)\n"
+     "  target_link_libraries(low PRIVATE ${dep})\nendforeach()\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:5: low links high"},
+    // What the same reading of CMake gives besides.
+    {"ASetThatMayNotRunKeepsTheValueBefore", "low/a.h",
+     "set(LOW_BELOW high)\nif(LOW_ALONE)\n  set(LOW_BELOW Threads::Threads)\nendif()\n"
+     "zel_library(low DIRS . DEPS ${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:5: low links high"},
+    {"AParentsSetAfterTheFolderIsAddedMayNotHold", "low/a.h", "zel_library(low DIRS . DEPS ${ABOVE})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:1: low links high",
+     "set(ABOVE high)\nadd_subdirectory(low)\nset(ABOVE Threads::Threads)\nadd_subdirectory(high)\n"},
+    {"ASetForTheFolderAboveLeavesThisOnesValue", "low/a.h",
+     "set(LOW_BELOW high)\nset(LOW_BELOW Threads::Threads PARENT_SCOPE)\nzel_library(low DIRS . DEPS "
+     "${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:3: low links high"},
+    {"AVariableAnotherCallSetsFails", "low/a.h",
+     "set(LOW_BELOW Threads::Threads)\nstring(REPLACE Threads high LOW_BELOW \"${LOW_BELOW}\")\n"
+     "zel_library(low DIRS . DEPS ${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false,
+     "low/CMakeLists.txt:3: low links ${LOW_BELOW}, which string(REPLACE) at low/CMakeLists.txt:2 may set"},
+    {"AnEnvironmentVariableFails", "low/a.h", "zel_library(low DIRS . DEPS $ENV{LOW_LIBS})\n",
+     "zel_library(high DIRS .)\n", false, "low links $ENV{LOW_LIBS}, which the environment"},
+    {"ALibraryNamedByAVariableIsChecked", "low/a.h",
+     "set(ME low)\nzel_library(low DIRS .)\ntarget_link_libraries(${ME} PRIVATE high)\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:3: low links high"},
+    {"AnIncludedFilesSetIsRead", "low/a.h",
+     "set(LOW_BELOW Threads::Threads)\ninclude(below.cmake)\nzel_library(low DIRS . DEPS ${LOW_BELOW})\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:3: low links high", nullptr, "low/below.cmake",
+     "list(APPEND LOW_BELOW high)\n"},
+    {"AQuotedParenthesisLeavesTheCallWhole", "low/a.h",
+     "zel_library(low DIRS . EXCLUDE \"/(old|gone)/\" DEPS high)\n", "zel_library(high DIRS .)\n", false,
+     "low/CMakeLists.txt:1: low links high"},
+    {"ABracketArgumentIsAWord", "low/a.h", "zel_library(low DIRS . #[[ an aside ]] DEPS [[high]])\n",
+     "zel_library(high DIRS .)\n", false, "low/CMakeLists.txt:1: low links high"},
+    {"DownwardShapesAreFine", "low/a.h", "zel_library(low DIRS .)\n",
+     "set(B Threads::Threads)\nstring(APPEND B \";low\")\nif(HIGH_ALONE)\n  list(APPEND B "
+     "ZLIB::ZLIB)\nendif()\n"
+     "foreach(d IN LISTS B)\n  target_link_libraries(high PRIVATE ${d})\nendforeach()\n"
+     "zel_library(high DIRS . DEPS \"ZLIB::ZLIB;low\" $<LINK_ONLY:low> $<$<CONFIG:Debug>:low> ${B})\n",
+     true, ""},
 };
 
 class CheckLayers : public ::testing::TestWithParam<Case> {};
@@ -101,6 +168,7 @@ TEST_P(CheckLayers, RefusesWhatIsNotBelow) {
   put(root, "high/b.h", "#pragma once\n#include \"low/a.h\"\n");
   put(root, "high/CMakeLists.txt", c.highCmake);
   if (c.rootCmake) put(root, "CMakeLists.txt", c.rootCmake);
+  if (c.otherFile) put(root, c.otherFile, c.otherText);
   ASSERT_EQ(0, std::system(("git -C '" + root + "' init -q 2>/dev/null").c_str()));
   Result r = checkLayers(root);
   EXPECT_EQ(c.passes ? 0 : 1, r.status) << r.out;

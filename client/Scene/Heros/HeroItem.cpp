@@ -27,11 +27,15 @@ const char* const kHerosPackage = "Heros.pakx";
 const char* const kHeroLogTag = "Heros";
 
 namespace {
-// Once per package, kind and id.
+// Once per load of a package, kind and id: the rows of the screens that
+// hold the package tell it once, and the package loaded anew (once every
+// screen let it go, or after an update) tells it again.
 void missing(StudioWindow* window, const char* kind, int layer, int id) {
   static std::set<std::string> logged;
+  const CProject* project = window->getProject();
   const std::string path = window->getPath();
-  const std::string key = path + " " + kind + " " + std::to_string(layer) + ":" + std::to_string(id);
+  const std::string key = std::to_string(project ? project->getObjectID() : 0) + " " + path + " " + kind +
+                          " " + std::to_string(layer) + ":" + std::to_string(id);
   if (!logged.insert(key).second) return;
   log(kHeroLogTag, "%s has no %s %d:%d; that part is left out", path.c_str(), kind, layer, id);
 }

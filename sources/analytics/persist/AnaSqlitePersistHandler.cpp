@@ -108,12 +108,27 @@ AnaSqlitePersistHandler* AnaSqlitePersistHandler::getDefaultHandler() {
 }
 
 void AnaSqlitePersistHandler::resetForTesting() {
-  // A queued store notice still points at what is freed here.
+  // A queued store notice still points at what is closed here.
   AnalyticsOperationCenter::sharedInstance()->waitForPendingOperations(std::chrono::seconds(10));
+  AnaSqlitePersistHandler* old;
+  {
+    std::lock_guard<std::mutex> guard(handlerLock());
+    old = staticHandler();
+    staticHandler() = nullptr;
+    firstInit() = false;
+  }
+  if (!old) return;
+  // Closed for good but not freed: an upload those notices started, or
+  // one waiting for its retry, may have taken the handler already, and
+  // would lock a freed mutex.
+  {
+    std::lock_guard<std::recursive_mutex> guard(old->m_lock);
+    old->m_closedForGood = true;
+    old->closeDB(nullptr);
+  }
+  static std::vector<AnaSqlitePersistHandler*>* retired = new std::vector<AnaSqlitePersistHandler*>;
   std::lock_guard<std::mutex> guard(handlerLock());
-  delete staticHandler();
-  staticHandler() = nullptr;
-  firstInit() = false;
+  retired->push_back(old);
 }
 
 AnaSqlitePersistHandler::AnaSqlitePersistHandler() { initDBFile(); }
@@ -187,6 +202,7 @@ bool AnaSqlitePersistHandler::initDB(fnd::NSError* error) {
     vnyLog("WARN: sqlite handler already initialed");
     return false;
   }
+  if (m_closedForGood) return fail(error, kErrNoDatabase, "the record store was closed");
   if (!m_database) {
     if (m_dbFile.empty()) return fail(error, kErrArgument, "fialed to init database,db path nil");
     auto db = std::make_unique<fnd::Database>(m_dbFile);

@@ -24,7 +24,9 @@ class AnaSqlitePersistHandler {
   static AnaSqlitePersistHandler* getDefaultHandler();
   static AnaSqlitePersistHandler* getDefaultHandlerWithOutInitDB();
   // Closes and forgets the handler, as the end of the process would
-  // (tests: the next call starts a new run).
+  // (tests: the next call starts a new run). The handler itself stays: a
+  // request or a caller that took it before may still call it, and its
+  // calls then fail.
   static void resetForTesting();
   static PersistObjectPtr getPersistObjectByType(int type);
 
@@ -91,6 +93,7 @@ class AnaSqlitePersistHandler {
   std::string m_dbFile;
   std::unique_ptr<fnd::Database> m_database;
   bool m_isInited = false;
+  bool m_closedForGood = false;
 };
 
 }  // namespace vny

@@ -72,6 +72,9 @@ class PlatformWorld : public ::testing::Test {
     vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
     vny::Analytics::resetForTesting();
     vny::AnaMixDataUploader::resetForTesting();
+    // The store notices that reset waited for may have started uploads:
+    // they end against the store they read from.
+    vny::AnalyticsOperationCenter::sharedInstance()->reqQueue().waitUntilAllOperationsAreFinished();
     vny::AnaStrategyProcessFactory::sharedInstance()->resetForTesting();
     // The writer stops before the store goes: a batch it still writes
     // would use the store freed.

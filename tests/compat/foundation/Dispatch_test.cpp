@@ -107,7 +107,7 @@ TEST(Dispatch, SemaphoreAndOnce) {
                  [sem] { dispatch_semaphore_signal(sem); });
   EXPECT_EQ(dispatch_semaphore_wait(sem, DISPATCH_TIME_FOREVER), 0);
   EXPECT_NE(dispatch_semaphore_wait(sem, dispatch_time(DISPATCH_TIME_NOW, 10 * NSEC_PER_MSEC)), 0);
-  static dispatch_once_t once;
+  dispatch_once_t once;  // one flag each run: a static one would run nothing the second time
   int n = 0;
   for (int i = 0; i < 3; ++i) dispatch_once(&once, [&] { ++n; });
   EXPECT_EQ(n, 1);

@@ -261,6 +261,36 @@ TEST_F(HeroRows, AMissingLayoutElementLeavesItsPartOutAndIsLoggedOnce) {
   for (const std::string& l : missing) EXPECT_NE(l.find("Heros.pakx"), std::string::npos) << l;
 }
 
+// The screens that hold the package together tell a missing part once;
+// the package loaded again, once they let it go, tells it again.
+TEST_F(HeroRows, AMissingLayoutElementIsLoggedOncePerLoadOfThePackage) {
+  std::vector<std::string> lines;
+  zelframe::setLogHook([&](int, const char* tag, const char* text) {
+    if (std::string(tag).find("Heros") != std::string::npos &&
+        std::string(text).find("layout element 0:1") != std::string::npos)
+      lines.push_back(text);
+  });
+  auto rowsIn = [](HerosWindow& w) {
+    HeroSelectItem row(hero(kRank2));
+    row.init(&w.window, nullptr, w.element(9));
+    zelframe::flushLog();
+  };
+  std::vector<size_t> told;
+  {
+    HerosWindow first(kSoulScene);
+    rowsIn(first);
+    told.push_back(lines.size());
+    HerosWindow second(kSoulScene);  // the same load of the package
+    rowsIn(second);
+    told.push_back(lines.size());
+  }
+  HerosWindow again(kSoulScene);
+  rowsIn(again);
+  told.push_back(lines.size());
+  zelframe::setLogHook(nullptr);
+  EXPECT_EQ((std::vector<size_t>{4, 4, 8}), told) << testing::PrintToString(lines);
+}
+
 TEST(SoulCountText, FillsOneIntegerAndNeverFormatsTheRest) {
   const struct {
     const char* format;

@@ -323,6 +323,24 @@ TEST_F(StoreTest, ARestartKeepsEveryRecordAndANewVersionEmptiesTheStoreOnce) {
   EXPECT_EQ(1, rowCount()) << "the version is checked once per process";
 }
 
+// An upload that took the handler before a reset, or one that waits for
+// its retry meanwhile, still calls it afterwards: the handler stays, closed
+// for good, and its calls fail; the next run has a handler of its own on
+// the same file.
+TEST_F(StoreTest, AHandlerTakenBeforeAResetFailsItsCallsAfterIt) {
+  save({record("kept")});
+  AnaSqlitePersistHandler* taken = store;
+  restartStore();
+  ASSERT_NE(taken, store) << "a freed handler's place went to the next one";
+  EXPECT_FALSE(taken->isInited());
+  fnd::NSError error;
+  EXPECT_FALSE(taken->initDB(&error));
+  EXPECT_EQ(3, error.code());
+  EXPECT_EQ(-1, taken->getObjectCount(&error));
+  EXPECT_TRUE(taken->getObjectsWithCountOfType(kText, 10, nullptr).empty());
+  EXPECT_EQ(std::vector<std::string>{"kept"}, texts(store->getObjectsWithCountOfType(kText, 10, nullptr)));
+}
+
 TEST_F(StoreTest, ExpiredRowsGoAfterSevenDays) {
   zeltest::FakeClock clock(1700000000000ull);
   int64_t now = 1700000000;
