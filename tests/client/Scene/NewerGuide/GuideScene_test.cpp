@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
 #include "support/script/LuaGlobals.h"
+#include "support/package/CommonScenePackage.h"
 #include "support/package/GuidePackage.h"
 #include "tolua++.h"
 
@@ -563,6 +565,60 @@ TEST_F(GuideScenePixels, TheMaskDarkensAllButTheHole) {
   clear();
   sys.draw();
   EXPECT_TRUE(white(at(10, 1000)));
+  sys.remove(&screen);
+  studiohost::setTouchIndexForTest(-1);
+}
+
+// A tap beside the lit control of a page that waits for it: the word that
+// says so is read above the page's mask, which darkens all else.
+TEST_F(GuideScenePixels, ATapBesideTheLitControlIsAnsweredAboveTheMask) {
+  ZEL_START_GL(kPageW, kPageH);
+  zeltest::FakeClock clock;
+  zeltest::PackageDir dir;
+  SystemManager sys;
+  sys.setPhysicalWidth(kPageW);
+  sys.setPhysicalHeight(kPageH);
+  sys.setSize(kPageW, kPageH);
+  sys.setResPath(kResPath);
+  sys.handle(0);
+  dialogtest::writeCommonScene(dir);  // the toast's background
+  GuidePackage p;
+  p.rows = lastPages(0, 1);
+  p.rows[0].shadow = 0xFF000000u;
+  writeGuidePackage(dir, "NewerGuide.pakx", p);
+  Screen screen;
+  SystemManager::show(&screen);
+  studiohost::setTouchIndexForTest(0);
+  GuideScene* g = new GuideScene(&sys, 0);
+  sys.append(g);
+  sys.setFocusItem(g);
+  g->showNotify();
+  sys.touchEventDown(10, 1000);
+  sys.touchEventUp(10, 1000);
+  EXPECT_TRUE(screen.ups.empty());
+  EXPECT_FALSE(g->isDestroyed());
+  Toast* t = Toast::getInstance();
+  ASSERT_NE(t->getTextItem(), nullptr);
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString()), "请点击亮处的按钮继续");
+  for (int ms = 0; ms < 600; ms += 50) {  // faded in
+    clock.advance(50);
+    sys.handle(0);
+  }
+  clear();
+  sys.draw();
+  const std::vector<uint8_t> px = readPixels();
+  StringItem* item = t->getTextItem();
+  const int x0 = t->getX() + item->getX(), y0 = t->getY() + item->getY();
+  int lit = 0;
+  for (int y = y0; y < y0 + item->getHeight(); ++y)
+    for (int x = x0; x < x0 + item->getWidth(); ++x) {
+      zeltest::Pixel q = atIn(px, x, y);
+      lit += std::abs(q.r - 0xFF) < 24 && std::abs(q.g - 0xF7) < 24 && std::abs(q.b - 0x99) < 24;
+    }
+  EXPECT_GT(lit, 20);
+  g->destroySelf();
+  Toast::destroyInstance();
+  SystemManager::gc();
   sys.remove(&screen);
   studiohost::setTouchIndexForTest(-1);
 }
