@@ -85,6 +85,7 @@ void Toast::init(float duration, float delay, std::string& text, orect area) {
   m_textItem = new StringItem(false);
   m_textItem->setSize(0, 0);
   m_textItem->setFrontColor(static_cast<int>(kToastTextColour));
+  m_textItem->setAlign(1);  // the drawn line centred in its measured width
   if (CABase* item = getBaseInLayout(0, kToastFontItem)) m_textItem->setFontHeight(item->getHeight());
   m_textItem->setString(text.c_str());
   m_textItem->setShowPriority(kToastShowPriority);
@@ -106,7 +107,6 @@ void Toast::fitBox(orect area) {
   if (m_textItem->getWidth() + 2 * side > widest) {
     const std::string text = m_textItem->getString() ? m_textItem->getString() : "";
     m_textItem->setMultiLine(true);
-    m_textItem->setAlign(1);
     m_textItem->setSize(widest - 2 * side, 0);
     m_textItem->setString(text.c_str(), widest - 2 * side, false);
   }
