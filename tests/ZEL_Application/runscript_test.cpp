@@ -430,6 +430,16 @@ TEST(PlayCheck, HoldsTheScreenToTheWorldAndTheLogToNoFault) {
        "names no figure to check (expect: or check: lines)"},
       {"no figures at the end", kPlay, before, kLogin + worldStart, 1,
        "play-check: the client logged no figures at the run's end"},
+      {"a refusal's toast shown", kPlay + "toast: 主公，荣誉值不足\n",
+       before + clientLine("toast : 主公，荣誉值不足") +
+           clientLine("figures : end silver=56000 orders=28 item.60001=2"),
+       kLogin + worldStart + "zel_localserver world: after 18088 silver=56000 orders=28 item.60001=2\n", 0,
+       "play-check: toast 主公，荣誉值不足 shown"},
+      {"a refusal that said nothing", kPlay + "toast: 主公，荣誉值不足\n",
+       before + clientLine("toast : 兑换成功") +
+           clientLine("figures : end silver=56000 orders=28 item.60001=2"),
+       kLogin + worldStart + "zel_localserver world: after 18088 silver=56000 orders=28 item.60001=2\n", 1,
+       "play-check: toast 主公，荣誉值不足 was not shown (the toasts shown: 兑换成功)"},
   };
   runCases(cases);
 }

@@ -831,7 +831,12 @@ void GuideCenter::scheduleMainIdleTips(float) {
     stopAllTimers();
     return;
   }
-  if (m_host->hasMainPopUp() || isShowingGuide() || storyOnTop()) return;
+  if (m_host->hasMainPopUp() || isShowingGuide() || storyOnTop()) {
+    // The player is busy there: the city counts as left alone only from
+    // when it is bare again, so no tip jumps up as a dialog closes.
+    m_idleStart = zelGetCurTime();
+    return;
+  }
   if (!m_idlePage && zelGetCurTime() - m_idleStart > kIdleDelayMs) {
     int page = -1;
     if (m_host->getForage() >= 1) {

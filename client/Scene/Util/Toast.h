@@ -1,5 +1,7 @@
 // A short text that fades in over the middle of the screen, stays a while
-// and fades out; a new one replaces the one shown (there is no queue).
+// and fades out; a new one replaces the one shown (there is no queue). It
+// is drawn above every dialog, wait box and guide page, takes no touch, and
+// its box grows to hold its text.
 #pragma once
 #include <string>
 
@@ -18,6 +20,12 @@ const int kToastShowPriority = 9;
 const int kToastScene = 10;
 const int kToastFontItem = 2;
 const unsigned kToastTextColour = 0xFFFFF799u;
+// A long text stays at least this long per character (an ASCII one counts
+// half), so that it can be read whole.
+const float kToastSecondsPerChar = 0.15f;
+// The box keeps this far from the screen's edges; a text too wide for the
+// screen wraps inside it.
+const int kToastScreenMargin = 20;
 extern const char* const kCommonScenePackage;  // "CommonScene.pakx"
 
 class Toast : public StudioWindow {
@@ -34,16 +42,27 @@ class Toast : public StudioWindow {
 
   void show();
   void init(float duration, float delay, std::string& text, orect area);
+  // The background scene drawn stretched to the box.
+  void paint() override;
 
   StringItem* getTextItem() const { return m_textItem; }
   float getDuration() const { return m_duration; }
   float getDelay() const { return m_delay; }
+  // Seconds the text stays whole: the duration asked, or longer for a long
+  // text.
+  float getHoldSeconds() const;
+  // The seconds a text of GBK bytes needs to be read.
+  static float readingSeconds(const std::string& gbk);
 
  private:
+  void fitBox(orect area);
+
   HeldPackage m_held;  // for the toast's life, beside the window's own
   StringItem* m_textItem = nullptr;
   float m_duration = TOAST_DEFAULT_DURATION;
   float m_delay = TOAST_DEFAULT_DELAY;
+  int m_sceneWidth = 0;  // the background's own size
+  int m_sceneHeight = 0;
 };
 
 }  // namespace zelframe

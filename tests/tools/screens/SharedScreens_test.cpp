@@ -121,6 +121,40 @@ TEST(SharedScreensWait, TheWaitDialogShadesTheScreenWithItsSignInTheMiddle) {
   EXPECT_TRUE(near(stage.at(17, 947), over(0xFFD34D, kShade), 12));
 }
 
+// Pixels of the toast's text colour (0xFFF799) in a rectangle.
+int toastInk(const screens::Stage& stage, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += near(stage.at(x, y), 0xFFF799, 24);
+  return n;
+}
+
+// The time-out's word is read above the wait box: the toast's background
+// over the middle of the sign, its letters whole in it.
+TEST(SharedScreensToast, TheTimeOutIsReadAboveTheWaitBox) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  ASSERT_TRUE(screens::renderScreen("toast-over-wait", stage));
+  ASSERT_TRUE(zelframe::WaitingAnimation::hasWaitingAnimation());
+  EXPECT_FALSE(near(stage.at(244, 490), kGold));  // the sign's middle is under the toast
+  EXPECT_GT(toastInk(stage, kToastX, kToastY, 440, 60), 100);
+  for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
+}
+
+// A refusal wider than the toast's background stands whole in its box,
+// the background drawn out to the box's ends.
+TEST(SharedScreensToast, ALongRefusalStandsInItsBox) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  ASSERT_TRUE(screens::renderScreen("toast-long", stage));
+  for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
+  EXPECT_EQ(toastInk(stage, 0, 0, screens::kScreenW, kToastY), 0);
+  EXPECT_EQ(toastInk(stage, 0, kToastY + 60, screens::kScreenW, screens::kScreenH - kToastY - 60), 0);
+  EXPECT_GT(toastInk(stage, 0, kToastY, screens::kScreenW, 60), 100);
+  EXPECT_TRUE(near(stage.at(kToastX - 10, kToastY + 3), over(kToast, kToastAlpha)));
+  EXPECT_TRUE(near(stage.at(640 - kToastX + 10, kToastY + 3), over(kToast, kToastAlpha)));
+}
+
 // The quit dialog's tip line, in its own colour, inside item 3 (420 x 40 at
 // 30, 50), for the demo lord's level.
 TEST(SharedScreensQuit, TheTipLineOfTheLordsLevelIsDrawn) {

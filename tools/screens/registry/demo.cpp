@@ -82,6 +82,23 @@ const bool registered[] = {
           Toast::show(gbk("功能尚未开放"), TOAST_DEFAULT_DURATION, TOAST_DEFAULT_DELAY);
         },
         kFadedInFrames),
+    // A refusal wider than the toast's background: the box grows around it.
+    screens::registerScreen(
+        "toast-long",
+        [](screens::Stage&) {
+          Toast::show(gbk("青铜钥匙不能直接使用，用来打开青铜宝箱"), TOAST_DEFAULT_DURATION,
+                      TOAST_DEFAULT_DELAY);
+        },
+        kFadedInFrames),
+    // The time-out's word over the wait box still up over the main screen.
+    screens::registerScreen(
+        "toast-over-wait",
+        [](screens::Stage& s) {
+          screens::showRootScene(s);
+          WaitingAnimation::notifyShow();
+          Toast::show(gbk("主公，网络超时，请重试!"), TOAST_DEFAULT_DURATION, TOAST_DEFAULT_DELAY);
+        },
+        kFadedInFrames),
     // Over the main screen, as a request leaves it waiting.
     screens::registerScreen(
         "network-wait",

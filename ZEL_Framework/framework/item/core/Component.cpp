@@ -169,6 +169,7 @@ void Component::CopyFrom(ZelObject* src) {
   for (int i = 0; i < o->getPopComponentsCount(); i++) addPopComponent(o->getPopComponent(i));
   for (Component* p : oldPops) unhold(p);
   m_showPriority = o->m_showPriority;
+  m_drawnAbovePops = o->m_drawnAbovePops;
   m_prevFocusKey = o->m_prevFocusKey;
   m_nextFocusKey = o->m_nextFocusKey;
   m_fireKey = o->m_fireKey;
@@ -445,13 +446,18 @@ void Component::paintForeground() {
 
 void Component::paintComponents() {
   for (int i = 0; i < getComponentsCount(); i++) {
-    if (Component* c = getComponent(i)) c->draw();
+    Component* c = getComponent(i);
+    if (c && !c->m_drawnAbovePops) c->draw();
   }
 }
 
 void Component::paintPopComponents() {
   if (colourSet(m_frameColor)) drawRect(0, 0, m_width, m_height, (unsigned)m_frameColor, 0);
   if (Component* top = getPopComponent()) top->draw();
+  for (int i = 0; i < getComponentsCount(); i++) {
+    Component* c = getComponent(i);
+    if (c && c->m_drawnAbovePops) c->draw();
+  }
 }
 
 // ---- children ---------------------------------------------------------------

@@ -142,6 +142,11 @@ class Component : public ZelNode, public EventFace {
   virtual void setShowDelay(int frames);
   virtual void setShowPriority(int p);
   virtual int getShowPriority();
+  // A child so marked is drawn after its parent's pop components, above
+  // every dialog (the toast). Touches still reach it as a child: one that
+  // must never take them is also not focusable.
+  void setDrawnAbovePops(bool above) { m_drawnAbovePops = above; }
+  bool isDrawnAbovePops() const { return m_drawnAbovePops; }
   virtual void sortSubComponent();
   virtual void setAlpha(float a);
   virtual float getAlpha();
@@ -296,6 +301,7 @@ class Component : public ZelNode, public EventFace {
   bool m_clipRect = false;
   bool m_canHandleMessageAsPop = false;
   int m_showPriority = 0;
+  bool m_drawnAbovePops = false;
   int m_showDelay = 0;
   bool m_handleSeq = false;
   int m_fps = 10;

@@ -31,6 +31,8 @@ const char* const kEnemyScreenPackage = "Territory.pakx";
 const char* const kEnemyScreenTag = "EnemyTerritory";
 const char* const kPumpHoldSetting = "territory.pump_hold_seconds";
 const int kChangeFrameTaken = 2;
+// A tap on a city outside the enemy's territory.
+const char* const kNotTheEnemysCityText = "主公，只能攻打对方疆域内的城池";
 
 Observable* enemyModel() { return EnemyTerritoryModel::existingInstance(); }
 
@@ -185,7 +187,12 @@ void EnemyTerritoryMainScene::onCityClick(int cityId) { showEnemyCityDialog(city
 void EnemyTerritoryMainScene::showEnemyCityDialog(int cityId) {
   disposeEnemyCityDialog();
   CityInfo* city = m_model->searchCityInfoById(cityId);
-  if (!city || !city->owned) return;
+  if (!city) return;
+  if (!city->owned) {
+    // Not the enemy's: nothing to attack here, and the player hears why.
+    screenkit::toast(kNotTheEnemysCityText);
+    return;
+  }
   m_cityDialog = new EnemyCityDialog(cityId);
   m_cityDialog->setParentWindow(this);
   const orect at = screenkit::layoutRect(this, kDialogPlace);

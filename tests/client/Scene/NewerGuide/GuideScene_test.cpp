@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "support/clock/FakeClock.h"
 #include "support/gl/GLFixture.h"
 #include "support/script/LuaGlobals.h"
+#include "support/package/CommonScenePackage.h"
 #include "support/package/GuidePackage.h"
 #include "tolua++.h"
 
@@ -521,34 +524,59 @@ TEST_F(GuideSceneScriptTest, ASetterReplacesAndARemoverClears) {
   EXPECT_EQ(g->getShouldShowNextGuideSceneScriptHandler(), 0);
 }
 
-class GuideScenePixels : public zeltest::GLTest {};
+class GuideScenePixels : public zeltest::GLTest {
+ protected:
+  // After the GL context: the system, page 0 of a guide whose mask is black
+  // and the screen under it.
+  void startPage() {
+    sys.reset(new SystemManager());
+    sys->setPhysicalWidth(kPageW);
+    sys->setPhysicalHeight(kPageH);
+    sys->setSize(kPageW, kPageH);
+    sys->setResPath(kResPath);
+    sys->handle(0);
+    GuidePackage p;
+    p.rows = lastPages(0, 1);
+    p.rows[0].shadow = 0xFF000000u;
+    writeGuidePackage(dir, "NewerGuide.pakx", p);
+    SystemManager::show(&screen);
+    studiohost::setTouchIndexForTest(0);
+    page = new GuideScene(sys.get(), 0);
+    sys->append(page);
+    sys->setFocusItem(page);
+    page->showNotify();
+  }
+  void TearDown() override {
+    if (sys) {
+      Toast::destroyInstance();
+      SystemManager::gc();
+      sys->remove(&screen);
+      studiohost::setTouchIndexForTest(-1);
+      sys.reset();
+    }
+    zeltest::GLTest::TearDown();
+  }
+  std::vector<uint8_t> frame() {
+    clear();
+    sys->draw();
+    return readPixels();
+  }
+
+  zeltest::FakeClock clock;
+  zeltest::PackageDir dir;
+  Screen screen;
+  std::unique_ptr<SystemManager> sys;
+  GuideScene* page = nullptr;
+};
 
 // Dark outside the hole, the screen's own colour inside it, and a tap in
 // the hole reaching the screen.
 TEST_F(GuideScenePixels, TheMaskDarkensAllButTheHole) {
   ZEL_START_GL(kPageW, kPageH);
-  zeltest::PackageDir dir;
-  SystemManager sys;
-  sys.setPhysicalWidth(kPageW);
-  sys.setPhysicalHeight(kPageH);
-  sys.setSize(kPageW, kPageH);
-  sys.setResPath(kResPath);
-  GuidePackage p;
-  p.rows = lastPages(0, 1);
-  p.rows[0].shadow = 0xFF000000u;
-  writeGuidePackage(dir, "NewerGuide.pakx", p);
-  Screen screen;
   screen.setBackColor(static_cast<int>(0xFFFFFFFFu));
-  SystemManager::show(&screen);
-  studiohost::setTouchIndexForTest(0);
-  GuideScene* g = new GuideScene(&sys, 0);
-  sys.append(g);
-  sys.setFocusItem(g);
-  g->showNotify();
-  sys.handle(0);
-  clear();
-  sys.draw();
-  std::vector<uint8_t> px = readPixels();
+  startPage();
+  sys->handle(0);
+  std::vector<uint8_t> px = frame();
   auto white = [](zeltest::Pixel q) { return q.r > 220 && q.g > 220 && q.b > 220; };
   auto dark = [](zeltest::Pixel q) { return q.r < 30 && q.g < 30 && q.b < 30; };
   EXPECT_TRUE(white(atIn(px, kHoleX + kHoleW / 2, kHoleY + kHoleH / 2)));
@@ -556,15 +584,42 @@ TEST_F(GuideScenePixels, TheMaskDarkensAllButTheHole) {
   EXPECT_TRUE(dark(atIn(px, kHoleX - 5, kHoleY + kHoleH / 2)));
   EXPECT_TRUE(dark(atIn(px, 10, 1000)));
   EXPECT_TRUE(dark(atIn(px, kHoleX + kHoleW / 2, kHoleY + kHoleH + 5)));
-  sys.touchEventDown(kHoleX + 20, kHoleY + 20);
-  sys.touchEventUp(kHoleX + 20, kHoleY + 20);
+  sys->touchEventDown(kHoleX + 20, kHoleY + 20);
+  sys->touchEventUp(kHoleX + 20, kHoleY + 20);
   EXPECT_EQ(screen.ups, (std::vector<std::pair<int, int>>{{kHoleX + 20, kHoleY + 20}}));
   SystemManager::gc();
-  clear();
-  sys.draw();
+  frame();
   EXPECT_TRUE(white(at(10, 1000)));
-  sys.remove(&screen);
-  studiohost::setTouchIndexForTest(-1);
+}
+
+// A tap beside the lit control of a page that waits for it: the word that
+// says so is read above the page's mask, which darkens all else.
+TEST_F(GuideScenePixels, ATapBesideTheLitControlIsAnsweredAboveTheMask) {
+  ZEL_START_GL(kPageW, kPageH);
+  dialogtest::writeCommonScene(dir);  // the toast's background
+  startPage();
+  sys->touchEventDown(10, 1000);
+  sys->touchEventUp(10, 1000);
+  EXPECT_TRUE(screen.ups.empty());
+  EXPECT_FALSE(page->isDestroyed());
+  Toast* t = Toast::getInstance();
+  ASSERT_NE(t->getTextItem(), nullptr);
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(t->getTextItem()->getString()), "请点击亮处的按钮继续");
+  for (int ms = 0; ms < 600; ms += 50) {  // faded in
+    clock.advance(50);
+    sys->handle(0);
+  }
+  const std::vector<uint8_t> px = frame();
+  StringItem* item = t->getTextItem();
+  const int x0 = t->getX() + item->getX(), y0 = t->getY() + item->getY();
+  int lit = 0;
+  for (int y = y0; y < y0 + item->getHeight(); ++y)
+    for (int x = x0; x < x0 + item->getWidth(); ++x) {
+      zeltest::Pixel q = atIn(px, x, y);
+      lit += std::abs(q.r - 0xFF) < 24 && std::abs(q.g - 0xF7) < 24 && std::abs(q.b - 0x99) < 24;
+    }
+  EXPECT_GT(lit, 20);
+  page->destroySelf();
 }
 
 }  // namespace

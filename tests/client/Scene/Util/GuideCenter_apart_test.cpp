@@ -216,6 +216,9 @@ TEST_F(GuideTest, TheRecruitPageWaitsForTheShopToTellOfFreeRecruits) {
   EXPECT_EQ(shown().size(), 1u);
 }
 
+// While a dialog, a story or another guide page is up the city is not left
+// alone: the 30 s count from when it is bare again, so the first tap after
+// a long dialog is not taken by a tip that came up as it closed.
 TEST_F(GuideTest, PopUpsAndOtherPagesHoldTheIdleCount) {
   host.forage = 5;
   guide->armMainIdleTips();
@@ -223,18 +226,22 @@ TEST_F(GuideTest, PopUpsAndOtherPagesHoldTheIdleCount) {
   run(40000);
   EXPECT_TRUE(shown().empty());
   host.popUp = false;
+  run(2000);  // the dialog closed: counted afresh
+  EXPECT_TRUE(shown().empty());
   Story story;
   sys.append(&story);
-  run(2000);
+  run(40000);
   EXPECT_TRUE(shown().empty());
   sys.remove(&story);
   // A guide page on top holds it too.
   GuideScene* other = guide->showPage(3, nullptr, nullptr, nullptr, true);
   shown();
-  run(2000);
+  run(40000);
   EXPECT_TRUE(shown().empty());
   other->destroySelf();
-  run(1200);  // the 30 s were counted meanwhile
+  run(29000);
+  EXPECT_TRUE(shown().empty());
+  run(2200);  // 30 s of a bare city
   EXPECT_EQ(shown().size(), 1u);
 }
 

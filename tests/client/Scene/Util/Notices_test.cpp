@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CResFile.h"
 #include "ZEL_Framework/framework/Texture/ProxyTexture.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
+#include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "support/clock/FakeClock.h"
@@ -127,6 +132,42 @@ TEST_F(NoticeTest, ASecondToastReplacesTheFirst) {
   EXPECT_FALSE(t->isVisible());
 }
 
+// A long text stays whole long enough to be read (0.15 s a character), a
+// short one as long as asked.
+TEST_F(NoticeTest, ALongTextStaysLongEnoughToBeRead) {
+  const std::string text = ZAduzev::G_CodeConverter::toGbk("青铜钥匙不能直接使用，用来打开青铜宝箱");
+  EXPECT_NEAR(Toast::readingSeconds(text), 19 * kToastSecondsPerChar, 0.001f);
+  EXPECT_NEAR(Toast::readingSeconds("Saved"), 2.5f * kToastSecondsPerChar, 0.001f);
+  Toast::show(text);
+  Toast* t = Toast::getInstance();
+  EXPECT_FLOAT_EQ(t->getDuration(), TOAST_DEFAULT_DURATION);  // as asked
+  EXPECT_NEAR(t->getHoldSeconds(), 2.85f, 0.001f);
+  run(400 + 2800);  // faded in, then held
+  EXPECT_FLOAT_EQ(t->getAlpha(), 1.0f);
+  run(100 + 450);
+  EXPECT_FLOAT_EQ(t->getAlpha(), 0.0f);
+}
+
+// Drawn above everything, the toast still takes no tap: the button under it
+// gets the whole tap.
+TEST_F(NoticeTest, AToastTakesNoTap) {
+  struct Button : Component {
+    int downs = 0, ups = 0;
+    bool touchEventDown(int, int) override { return ++downs; }
+    bool touchEventUp(int, int) override { return ++ups; }
+  } button;
+  button.setSize(640, 1024);
+  sys.append(&button);
+  Toast::show("hello");
+  run(500);
+  EXPECT_TRUE(Toast::getInstance()->isDrawnAbovePops());
+  sys.touchEventDown(320, 512);
+  sys.touchEventUp(320, 512);
+  EXPECT_EQ(button.downs, 1);
+  EXPECT_EQ(button.ups, 1);
+  sys.remove(&button);
+}
+
 TEST_F(NoticeTest, TheWaitDialogStartsTheReconnectionAfterThirtySeconds) {
   WaitingAnimation::notifyShow();
   EXPECT_TRUE(WaitingAnimation::hasWaitingAnimation());
@@ -214,30 +255,76 @@ TEST_F(NoticeTest, CountedShowsTakeItDownWithTheLast) {
   EXPECT_EQ(CountWaitingAnimation::count(), 0);
 }
 
-class ToastPixels : public zeltest::GLTest {};
+class ToastPixels : public zeltest::GLTest {
+ protected:
+  // After the GL context: a system of 640 x 1024 with the common scene.
+  void startSystem() {
+    sys.reset(new SystemManager());
+    sys->setPhysicalWidth(640);
+    sys->setPhysicalHeight(1024);
+    sys->setSize(640, 1024);
+    sys->setResPath(kResPath);
+    writeCommonScene(dir);
+    sys->handle(0);
+  }
+  void TearDown() override {
+    if (sys) {
+      WaitingAnimation::notifyDispose();
+      WaitingAnimation::destroyInstance();
+      closeAll(*sys);
+      Toast::destroyInstance();
+      SystemManager::gc();
+      sys.reset();
+    }
+    zeltest::GLTest::TearDown();
+  }
+  void run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      clock.advance(50);
+      sys->handle(0);
+    }
+  }
+  std::vector<uint8_t> frame() {
+    clear();
+    sys->draw();
+    return readPixels();
+  }
+  // Pixels of the toast's text colour in `r` (inside) and elsewhere on the screen.
+  std::pair<int, int> textColourSpread(const std::vector<uint8_t>& px, Rect r) {
+    const int kTolerance = 24;
+    std::pair<int, int> n{0, 0};
+    for (int y = 0; y < 1024; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * 640 + x) * 4];
+        if (std::abs(p[0] - 0xFF) > kTolerance || std::abs(p[1] - 0xF7) > kTolerance ||
+            std::abs(p[2] - 0x99) > kTolerance)
+          continue;
+        (r.contains(x, y) ? n.first : n.second)++;
+      }
+    }
+    return n;
+  }
+  bool redAt(const std::vector<uint8_t>& px, int x, int y) {
+    const uint8_t* p = &px[(static_cast<size_t>(y) * 640 + x) * 4];
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  }
+
+  zeltest::FakeClock clock;
+  zeltest::PackageDir dir;
+  std::unique_ptr<SystemManager> sys;
+};
 
 // Faded in, the toast's text is drawn in its colour inside its text item,
 // which sits in the middle of the toast, and nowhere else on the toast.
 TEST_F(ToastPixels, TheTextIsDrawnInsideItsItemOnly) {
   ZEL_START_GL(640, 1024);
-  zeltest::FakeClock clock;
-  zeltest::PackageDir dir;
-  SystemManager sys;
-  sys.setPhysicalWidth(640);
-  sys.setPhysicalHeight(1024);
-  sys.setSize(640, 1024);
-  sys.setResPath(kResPath);
-  writeCommonScene(dir);
-  sys.handle(0);
+  startSystem();
   const std::pair<const char*, std::string> texts[] = {{"Latin", "WWWW"},
                                                        {"GBK", ZAduzev::G_CodeConverter::toGbk("主公确认")}};
   for (const auto& [name, text] : texts) {
     SCOPED_TRACE(name);
     Toast::show(text);
-    for (int ms = 0; ms < 600; ms += 50) {  // past the fade-in
-      clock.advance(50);
-      sys.handle(0);
-    }
+    run(600);  // past the fade-in
     Toast* t = Toast::getInstance();
     ASSERT_FLOAT_EQ(t->getAlpha(), 1.0f);
     StringItem* item = t->getTextItem();
@@ -246,15 +333,112 @@ TEST_F(ToastPixels, TheTextIsDrawnInsideItsItemOnly) {
     const Rect area{t->getX(), t->getY(), kSceneW, kSceneH};
     const Rect textRect{t->getX() + item->getX(), t->getY() + item->getY(), item->getWidth(),
                         item->getHeight()};
-    clear();
-    sys.draw();
-    TextSpread s = textSpread(readPixels(), 640, area, textRect, kToastTextColour);
+    TextSpread s = textSpread(frame(), 640, area, textRect, kToastTextColour);
     EXPECT_GT(s.inside, 40);
     EXPECT_GT(s.inColour, 10);
     EXPECT_EQ(s.outside, 0);
   }
-  Toast::destroyInstance();
-  SystemManager::gc();
+}
+
+// Whatever stands over the middle of the screen, a dialog, the wait box or
+// a guide page's mask, the toast's text is seen above it, whole.
+TEST_F(ToastPixels, TheTextIsSeenAboveEveryDialogWaitBoxAndGuide) {
+  ZEL_START_GL(640, 1024);
+  startSystem();
+  struct Case {
+    const char* name;
+    std::function<Component*(SystemManager&)> cover;  // up over the toast's place
+  };
+  const Case cases[] = {
+      {"a dialog", [](SystemManager& s) { return DialogUtil::showComfirmDialog("", &s, nullptr); }},
+      {"the wait box",
+       [](SystemManager&) {
+         WaitingAnimation::notifyShow();
+         WaitingAnimation* w = WaitingAnimation::shareInstance();
+         w->setPosition((640 - kSceneW) / 2, (1024 - kSceneH) / 2);
+         return w;
+       }},
+      {"a guide page's mask",
+       [](SystemManager& s) {
+         auto* mask = new Component();
+         mask->setSize(640, 1024);
+         mask->setBackColor(static_cast<int>(0xFFFF0000u));
+         mask->setShowPriority(GuideScene::kShowPriority);
+         s.append(mask);
+         return mask;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Component* cover = c.cover(*sys);
+    ASSERT_NE(cover, nullptr);
+    Toast::show(ZAduzev::G_CodeConverter::toGbk("主公确认"));
+    run(600);
+    Toast* t = Toast::getInstance();
+    StringItem* item = t->getTextItem();
+    const Rect area{t->getX(), t->getY(), t->getWidth(), t->getHeight()};
+    const Rect textRect{t->getX() + item->getX(), t->getY() + item->getY(), item->getWidth(),
+                        item->getHeight()};
+    TextSpread s = textSpread(frame(), 640, area, textRect, kToastTextColour);
+    EXPECT_GT(s.inside, 40);
+    EXPECT_GT(s.inColour, 10);
+    EXPECT_EQ(s.outside, 0);
+    if (sys->hasPopComponent(cover)) {
+      if (cover == WaitingAnimation::shareInstance())
+        WaitingAnimation::notifyDispose();
+      else
+        closeAll(*sys);
+    } else {
+      sys->remove(cover);
+      delete cover;
+    }
+    SystemManager::gc();
+  }
+}
+
+// A text wider than the background stretches the box around it; one wider
+// than the screen wraps inside the screen's width, the box growing down.
+// Either way every letter lies inside the box, and the box is background to
+// its corners.
+TEST_F(ToastPixels, ALongTextLiesWholeInsideItsBox) {
+  ZEL_START_GL(640, 1024);
+  startSystem();
+  struct Case {
+    const char* name;
+    std::string text;
+    int lines;
+  };
+  std::string screenWide;
+  for (int i = 0; i < 2; ++i) screenWide += "主公，该城池不在敌方疆域内";
+  const Case cases[] = {
+      {"wider than the background", "主公，只能攻打已攻下城池的相邻城池", 1},
+      {"wider than the screen", screenWide, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toast::show(ZAduzev::G_CodeConverter::toGbk(c.text));
+    run(600);
+    Toast* t = Toast::getInstance();
+    StringItem* item = t->getTextItem();
+    EXPECT_EQ(item->getLineCount(), c.lines);
+    EXPECT_GT(t->getWidth(), kSceneW);
+    EXPECT_GE(t->getX(), kToastScreenMargin);
+    EXPECT_LE(t->getX() + t->getWidth(), 640 - kToastScreenMargin);
+    EXPECT_GE(item->getX(), 0);
+    EXPECT_LE(item->getX() + item->getWidth(), t->getWidth());
+    EXPECT_GE(item->getY(), 0);
+    EXPECT_LE(item->getY() + item->getHeight(), t->getHeight());
+    const std::vector<uint8_t> px = frame();
+    const Rect box{t->getX(), t->getY(), t->getWidth(), t->getHeight()};
+    const std::pair<int, int> spread = textColourSpread(px, box);
+    EXPECT_GT(spread.first, 20 * c.lines);
+    EXPECT_EQ(spread.second, 0);  // no letter outside the box
+    for (const auto& [x, y] : {std::pair<int, int>{box.x + 2, box.y + 2},
+                               {box.x + box.w - 3, box.y + 2},
+                               {box.x + 2, box.y + box.h - 3},
+                               {box.x + box.w - 3, box.y + box.h - 3}})
+      EXPECT_TRUE(redAt(px, x, y)) << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -209,9 +209,10 @@ TEST_F(EnemyPlay, FromTheTerritoryPageAGuardedCityIsTakenAndTheRetreatEndsInTheS
 TEST_F(EnemyPlay, TheCityDialogRefusesWhatTheStateForbidsWithoutARequest) {
   EnemyTerritoryMainScene* screen = openMatched();
   const size_t before = server.receivedCount();
-  // Outside the enemy's territory: no dialog.
+  // Outside the enemy's territory: no dialog, and a word for it.
   screen->showEnemyCityDialog(1001);
   EXPECT_EQ(screen->cityDialog(), nullptr);
+  EXPECT_EQ(toastUtf8(), "主公，只能攻打对方疆域内的城池");
   screen->showEnemyCityDialog(kInnerCity);
   ASSERT_NE(screen->cityDialog(), nullptr);
   CSprite* attack = screenkit::sceneSprite(screen->cityDialog(), 0);
