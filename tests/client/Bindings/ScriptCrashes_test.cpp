@@ -1,8 +1,8 @@
 // Scripts of the started client that once crashed it or reached freed or
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
-// forged notices to the shop screens, and engine values deleted and then
-// used.
+// forged notices to the shop screens, engine values deleted and then used,
+// and a destruction handler that deletes its component again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -231,6 +231,70 @@ TEST_F(ScriptCrashes, AMemberOfAnotherObjectIsNotDeleted) {
     const zeltest::ChildOutcome out = runApart(c.code);
     EXPECT_TRUE(out.exited) << c.code << ": the client died";
     EXPECT_EQ(c.error, out.said) << c.code;
+  }
+}
+
+// A component's destruction handler is told once, with a box that reads as
+// ended: its delete of the component (the script, from the script's
+// own delete, the page's and the collection's) is refused instead of
+// destroying the component a second time, and nothing recurses.
+TEST_F(ScriptCrashes, ADestructionHandlerCannotDeleteItsComponentAgain) {
+  // The handler counts its calls and keeps what its delete said.
+  const std::string handler =
+      "calls = 0 said = nil local function h(o, event) calls = calls + 1"
+      " local ok, err = pcall(function() o:delete() end) said = tostring(err) end ";
+  const std::string page =
+      "local p = Page(LEFTORRIGHT, orect(0, 0, 200, 100)) p:setLineNumAndPageMaxSHowNum(1, 4) ";
+  const std::string check =
+      " if calls ~= 1 then error('told ' .. calls .. ' times', 0) end"
+      " if not said:find(\"invalid 'self' in function 'delete'\", 1, true) then error(said, 0) end"
+      " return c:getX()";
+  const std::string ended = "invalid 'self' in function 'getX'";
+  struct Case {
+    std::string code;
+    std::string error;
+  } cases[] = {
+      // The script: the error inside the handler stays there.
+      {"local c = HeroItem:new() c:setScriptHandlerComponentEvent(function(o) o:delete() end) c:delete()"
+       " return c:getX()",
+       ended},
+      {handler + "c = HeroItem:new() c:setScriptHandlerComponentEvent(h) c:delete()" + check, ended},
+      {handler + "c = StringItem:new('x', 20) c:setScriptHandlerComponentEvent(h) c:delete()" + check, ended},
+      {handler + page +
+           "c = HeroItem:new() c:setScriptHandlerComponentEvent(h) p:addComponent(c)"
+           " p:deletePageItem(c)" +
+           check,
+       ended},
+      {handler + page +
+           "c = HeroItem:new() c:setScriptHandlerComponentEvent(h) p:addComponent(c)"
+           " p:deleteAllPageItem()" +
+           check,
+       ended},
+      {handler + page +
+           "c = HeroItem:new() c:setScriptHandlerComponentEvent(function(o) o:delete() end)"
+           " p:addComponent(c) p:deletePageItem(c) calls = 1 said = \"invalid 'self' in function 'delete'\"" +
+           check,
+       ended},
+      // Made by the call form, freed by the collection.
+      {handler +
+           "do local d = HeroItem() d:setScriptHandlerComponentEvent(h) end collectgarbage() "
+           "collectgarbage()" +
+           check.substr(0, check.find(" return")),
+       ""},
+      // A box kept from the handler reads as ended later too, and is
+      // refused as an argument.
+      {"local c = HeroItem:new() c:setScriptHandlerComponentEvent(function(o) kept = o end) c:delete()"
+       " assert(rawequal(kept, c)) StringItem():append(kept)",
+       "argument #2 is a null object"},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    if (c.error.empty()) {
+      EXPECT_EQ(out.said, "") << c.code;
+    } else {
+      EXPECT_NE(out.said.find(c.error), std::string::npos) << c.code << ": " << out.said;
+    }
   }
 }
 

@@ -31,10 +31,14 @@ zelframe::Component* componentOf(T* object) {
 // Collection and "delete" of an engine object that an engine owner still
 // holds (adopted, or retained by an action manager, an array...) leave it to
 // that owner, so an object made with new_local is never freed twice.
+// The destruction begins marked, so that what its destructors tell the
+// scripts of it comes with a box that reads as ended; one already begun
+// (a script told of it) is not begun again.
 template <class T>
 void destroy(T* object) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
-    if (object && !zelscript::scriptMayFreeAs(object, componentOf(object))) return;
+    if (object && (object->isEnding() || !zelscript::scriptMayFreeAs(object, componentOf(object)))) return;
+    if (object) object->markEnding();
   }
   delete object;
 }
