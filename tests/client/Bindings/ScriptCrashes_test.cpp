@@ -2,10 +2,13 @@
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
 // forged notices to the shop screens, engine values deleted and then used,
-// and a destruction handler that deletes its component again.
+// a destruction handler that deletes its component again, and numbers
+// beyond the int range.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
@@ -295,6 +298,58 @@ TEST_F(ScriptCrashes, ADestructionHandlerCannotDeleteItsComponentAgain) {
     } else {
       EXPECT_NE(out.said.find(c.error), std::string::npos) << c.code << ": " << out.said;
     }
+  }
+}
+
+// One rule for a number into an int, at every binding: truncated toward
+// zero and saturated at the int range, NaN 0; an unsigned one clamps at 0.
+// The value types' computed edges saturate too.
+TEST_F(ScriptCrashes, NumbersOutOfRangeSaturate) {
+  const std::string max = std::to_string(INT_MAX), min = std::to_string(INT_MIN);
+  struct Case {
+    const char* code;  // returns the numbers to compare
+    std::vector<std::string> want;
+  } cases[] = {
+      {"local p = opoint(0/0, 1/0) return p.ix, p.iy", {"0", max}},
+      {"local p = opoint:new(-1/0, 1e300) return p.ix, p.iy", {min, max}},
+      {"local s = osize(-1e300, 1e300) return s.iw, s.ih", {min, max}},
+      {"local p = opointMake(1e20, -1e20) return p.ix, p.iy", {max, min}},
+      {"local p = opointMake(0/0, 2.9) return p.ix, p.iy", {"0", "2"}},
+      {"local p = opoint(0, 0) p.ix = 1e300 p.iy = 0/0 return p.ix, p.iy", {max, "0"}},
+      {"local p = opoint(0, 0) p:setxy(-1e300, -7.9) return p.ix, p.iy", {min, "-7"}},
+      {"local r = orect(1e300, -1e300, 0/0, 3.5) return r.iax, r.iay, r.ibx, r.iby", {max, min, "0", "3"}},
+      {"local r = orect(opoint(2^31 - 1, 0), osize(10, 10)) return r.iax, r.ibx, r.iby", {max, max, "10"}},
+      {"local r = orect(opoint(-2^31, 5), osize(-10, 2^31 - 1)) return r.iax, r.ibx, r.iby", {min, min, max}},
+      {"local r = orect(0, 0, 10, 10) r:movexy(2^31 - 1, -2^31) return r.iax, r.ibx, r.iay, r.iby",
+       {max, max, min, std::to_string(INT_MIN + 10)}},
+      {"local r = orect(-5, 0, 5, 10) r:movetoxy(2^31 - 1, 0) return r.iax, r.ibx", {max, max}},
+      {"local r = orect(-2^31, 0, 2^31 - 1, 0) return r:getw()", {max}},
+      {"local c = StringItem() c:setPosition(1e300, 0/0) return c:getX(), c:getY()", {max, "0"}},
+      {"local c = StringItem() c:setSize(-1e300, 1e10) return c:getWidth(), c:getHeight()", {min, max}},
+      {"local c = StringItem() c:setIntValue(1, -1e300) return c:getIntValue(1)", {min}},
+      {"return ZCArray(-5):capacity(), ZCArray(0/0):capacity()", {"1", "1"}},
+      // A handler's result too: 2^32 is a handled touch, not 0.
+      {"local w = Window() w:setScriptHandlerComponentEvent(function() return 2^32 end)"
+       " return w:touchEventDown(1, 1) and 1 or 0",
+       {"1"}},
+      {"local v = vector_int_() v:push_back(1e300) v:push_back(0/0) v:push_back(-1e300) return v[0], v[1], "
+       "v[2]",
+       {max, "0", min}},
+      {"local c = StringItem() c:setTexColor(4278190080) return c:getTexColor()", {max}},
+  };
+  for (const Case& c : cases) {
+    const int top = lua_gettop(L);
+    const std::string error = run(std::string("results = {(function() ") + c.code + " end)()}");
+    ASSERT_EQ(error, "") << c.code;
+    std::vector<std::string> got;
+    lua_getglobal(L, "results");
+    for (size_t i = 1; i <= lua_objlen(L, -1); ++i) {
+      lua_rawgeti(L, -1, static_cast<int>(i));
+      got.push_back(lua_isnumber(L, -1) ? std::to_string(static_cast<long long>(lua_tonumber(L, -1))) : "?");
+      lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+    EXPECT_EQ(got, c.want) << c.code;
   }
 }
 

@@ -1,7 +1,9 @@
 // Included first by the generated binding module (see ToluaGenerate.cmake):
 // the few things the generator does not do by itself.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -192,12 +194,15 @@ int requireObjects(lua_State* L, const char* function, const A&... args) {
   return 0;
 }
 
-// Script numbers stored into integer members and used as positions:
-// truncated toward zero and saturated (NaN gives 0). Signed members keep
-// their sign; positions and unsigned members clamp negatives to 0.
-int toInt32(double number);
-unsigned int toUint32(double number);
-int toPosition(double number);
+// A script number taken into a long integer: as toInt32 (toluaref.h), at
+// the type's own width.
+template <class T>
+T toLong(double number) {
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (number >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(number);
+}
 
 // A structure, vector or map member handed out as a view into the object
 // at slot 1. The view holds its owner, so an owner the collector frees
