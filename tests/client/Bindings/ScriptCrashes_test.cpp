@@ -2,16 +2,19 @@
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
 // forged notices to the shop screens, engine values deleted and then used,
-// a destruction handler that deletes its component again, and numbers
-// beyond the int range.
+// a destruction handler that deletes its component again, texts too long
+// for a texture, and numbers beyond the int range.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "ZEL_Platform/platform/zelLogout.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/ComponentPool.h"
 #include "support/process/InChild.h"
 #include "support/script/LuaGlobals.h"
@@ -299,6 +302,41 @@ TEST_F(ScriptCrashes, ADestructionHandlerCannotDeleteItsComponentAgain) {
       EXPECT_NE(out.said.find(c.error), std::string::npos) << c.code << ": " << out.said;
     }
   }
+}
+
+// Every text is drawn or refused with a log line, whatever its length: a
+// toast of 16 MiB (a script's or a server's, both reach Toast::show) and a
+// label of the same, drawn for a few frames, are cut to the widest text
+// texture and say so. (In the test program, not a child: the renderer's
+// threads do not come along into a child.)
+TEST_F(ScriptCrashes, AHugeTextIsDrawnCutToTheWidestTexture) {
+  std::vector<std::string> lines;
+  zelframe::setLogHook(
+      [&](int, const char* tag, const char* text) { lines.push_back(std::string(tag) + " : " + text); });
+  struct Case {
+    const char* show;
+    const char* undo;
+  } cases[] = {
+      {"Toast:show(string.rep('A', 16 * 1024 * 1024), 1.0, 0.0)", ""},
+      {"Toast:show(string.rep('\\214\\208', 8 * 1024 * 1024), 1.0, 0.0)", ""},
+      {"label = StringItem:new(string.rep('A', 16 * 1024 * 1024), 24) label:setPosition(0, 100)"
+       " SystemManager:getSystemInstance():append(label)",
+       "SystemManager:getSystemInstance():remove(label) label:delete() label = nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.show);
+    // A line like the one before is written, not counted.
+    zelframe::flushLog();
+    lines.clear();
+    ASSERT_EQ("", run(c.show));
+    EXPECT_NO_THROW(stage.frames(3));
+    bool cut = false;
+    for (const std::string& line : lines) cut = cut || line.find("is cut to the") != std::string::npos;
+    EXPECT_TRUE(cut) << "no line says the text was cut";
+    EXPECT_EQ("", run(c.undo));
+  }
+  zelframe::setLogHook(nullptr);
+  Toast::clearToast();
 }
 
 // One rule for a number into an int, at every binding: truncated toward
