@@ -47,10 +47,13 @@ int measureChar(char const* s, unsigned size) {
   return getCharWidth(tempChar, size);
 }
 
-// Whether the character in tempChar converts to text. A pair the code page
-// does not map measures as nothing, and its figures must not stand in the
-// cache for every wide character of the size.
-bool mapsToText() { return !ZAduzev::G_CodeConverter::toUtf8(tempChar).empty(); }
+// Whether the wide character at s converts to text. A pair the code page
+// does not map measures as nothing: its figures must not stand in the cache
+// for every wide character of the size, nor theirs for it.
+bool wideMaps(char const* s) {
+  return s[1] != 0 && ZAduzev::G_CodeConverter::getInstance()->gbkToUtf8Packed((unsigned char)s[0] * 256u +
+                                                                               (unsigned char)s[1]) != 0;
+}
 
 int charLength(char const* s) { return ((unsigned char)s[0] >= 0x80 && s[1] != 0) ? 2 : 1; }
 
@@ -182,13 +185,10 @@ int StringItem::getGBKCharWidth(char const* s, unsigned size) {
     if (slot == 0) slot = measureChar(s, size);
     return slot;
   }
-  if (b >= 0xA1 && b <= 0xA9) return measureChar(s, size);
-  if (size > 127) return measureChar(s, size);
+  if ((b >= 0xA1 && b <= 0xA9) || size > 127 || !wideMaps(s)) return measureChar(s, size);
   int& slot = charcnWidthBufferList[size];
-  if (slot != 0) return slot;
-  const int w = measureChar(s, size);
-  if (mapsToText()) slot = w;
-  return w;
+  if (slot == 0) slot = measureChar(s, size);
+  return slot;
 }
 
 int StringItem::getGBKStringWidth(char const* s, unsigned size) {
@@ -208,7 +208,7 @@ int StringItem::getGBKCharHeight(char const* s, unsigned size) {
   if (size <= 127) {
     if (b < 0x80)
       slot = &charenHeightBufferList[size];
-    else if (!(b >= 0xA1 && b <= 0xA9))
+    else if (!(b >= 0xA1 && b <= 0xA9) && wideMaps(s))
       slot = &charcnHeightBufferList[size];
   }
   if (slot && *slot != 0) return *slot;
@@ -216,7 +216,7 @@ int StringItem::getGBKCharHeight(char const* s, unsigned size) {
   GLTextTexture t;
   drawText(t, tempChar, 0, 0, 0xFFFFFFFFu, size, 0, (unsigned)getFontBoldValue(), 0.0f);
   const int h = t.getTextureHeight() > 0 ? t.getTextureHeight() : t.getHeight();
-  if (slot && mapsToText()) *slot = h;
+  if (slot) *slot = h;
   return h;
 }
 
