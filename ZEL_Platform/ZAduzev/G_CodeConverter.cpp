@@ -2,9 +2,14 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include "base/util/zelLog.h"
 
 namespace ZAduzev {
 
@@ -134,7 +139,9 @@ int G_CodeConverter::utf82UnicodeChar(const char* s, unsigned short* code, unsig
   return 0;
 }
 
-int G_CodeConverter::utf82gbk(const char* utf8, char* out) const {
+int G_CodeConverter::utf82gbk(const char* utf8, char* out) const { return countOf(utf8ToGbkInto(utf8, out)); }
+
+size_t G_CodeConverter::utf8ToGbkInto(const char* utf8, char* out) const {
   if (!utf8) {
     if (out) *out = '\0';
     return 0;
@@ -142,11 +149,11 @@ int G_CodeConverter::utf82gbk(const char* utf8, char* out) const {
   const Tables& t = tables();
   size_t remaining = std::strlen(utf8);
   const char* p = utf8;
-  int written = 0;
+  size_t written = 0;
   while (remaining > 0) {
     unsigned short code = 0;
     unsigned int used = 0;
-    if (utf82UnicodeChar(p, &code, &used, unsigned(remaining)) != 0) {
+    if (utf82UnicodeChar(p, &code, &used, unsigned(std::min<size_t>(remaining, 4))) != 0) {
       ++p;
       --remaining;
       continue;
@@ -169,14 +176,16 @@ int G_CodeConverter::utf82gbk(const char* utf8, char* out) const {
   return written;
 }
 
-int G_CodeConverter::gbk2utf8(const char* gbk, char* out) const {
+int G_CodeConverter::gbk2utf8(const char* gbk, char* out) const { return countOf(gbkToUtf8Into(gbk, out)); }
+
+size_t G_CodeConverter::gbkToUtf8Into(const char* gbk, char* out) const {
   if (!gbk) {
     if (out) *out = '\0';
     return 0;
   }
   const Tables& t = tables();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(gbk);
-  int written = 0;
+  size_t written = 0;
   while (*p) {
     unsigned char b = *p;
     if (b < 0x80) {
@@ -207,18 +216,38 @@ int G_CodeConverter::gbk2utf8(const char* gbk, char* out) const {
   return written;
 }
 
+int G_CodeConverter::countOf(size_t bytes) {
+  return bytes > size_t(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(bytes);
+}
+
+namespace {
+
+// The converted text up to its first zero byte; empty (logged) when memory
+// for it cannot be had.
+template <class Into>
+std::string converted(const std::string& text, size_t room, Into into) {
+  try {
+    std::string out(room + 1, '\0');
+    into(text.c_str(), &out[0]);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+  } catch (const std::exception&) {
+    zelframe::log("ZEL", "a text of %zu bytes is too large to convert", text.size());
+    return std::string();
+  }
+}
+
+}  // namespace
+
 std::string G_CodeConverter::toGbk(const std::string& utf8) {
-  std::vector<char> buf(utf8.size() + 1);
-  getInstance()->utf82gbk(utf8.c_str(), buf.data());
-  return std::string(buf.data());
+  const G_CodeConverter* c = getInstance();
+  return converted(utf8, utf8.size(), [c](const char* in, char* out) { c->utf8ToGbkInto(in, out); });
 }
 
 std::string G_CodeConverter::toUtf8(const std::string& gbk) {
   const G_CodeConverter* c = getInstance();
-  int n = c->gbk2utf8(gbk.c_str(), nullptr);
-  std::vector<char> buf(size_t(n) + 1);
-  c->gbk2utf8(gbk.c_str(), buf.data());
-  return std::string(buf.data());
+  return converted(gbk, c->gbkToUtf8Into(gbk.c_str(), nullptr),
+                   [c](const char* in, char* out) { c->gbkToUtf8Into(in, out); });
 }
 
 }  // namespace ZAduzev

@@ -2,6 +2,7 @@
 // Engine text is GBK; the platform's renderer, fields and web views speak
 // UTF-8. Stateless and reentrant: the tables are built once and read-only.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace ZAduzev {
@@ -17,9 +18,10 @@ class G_CodeConverter {
                        unsigned int remaining) const;
 
   // NUL-terminated UTF-8 into NUL-terminated GBK; returns the bytes written
-  // without the terminator (with a null out only counts). Bad bytes are
-  // skipped; a character without a GBK code becomes 00 00. strlen + 1
-  // always suffices for out.
+  // without the terminator (with a null out only counts; a count beyond
+  // the int range reads as its largest value). Bad bytes are skipped; a
+  // character without a GBK code becomes 00 00. strlen + 1 always
+  // suffices for out.
   int utf82gbk(const char* utf8, char* out) const;
   // NUL-terminated GBK into NUL-terminated UTF-8; returns the bytes written
   // without the terminator (with a null out only counts, so allocate the
@@ -27,7 +29,8 @@ class G_CodeConverter {
   int gbk2utf8(const char* gbk, char* out) const;
 
   // Conveniences over the two above; the result ends where a C string
-  // reader would stop (at the first zero byte).
+  // reader would stop (at the first zero byte). They never throw: a text
+  // too large for memory converts to the empty string (logged).
   static std::string toGbk(const std::string& utf8);
   static std::string toUtf8(const std::string& gbk);
 
@@ -37,6 +40,10 @@ class G_CodeConverter {
 
  private:
   G_CodeConverter() = default;
+  // The two conversions, counted at any length.
+  size_t utf8ToGbkInto(const char* utf8, char* out) const;
+  size_t gbkToUtf8Into(const char* gbk, char* out) const;
+  static int countOf(size_t bytes);
 };
 
 }  // namespace ZAduzev

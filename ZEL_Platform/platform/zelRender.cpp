@@ -12,6 +12,7 @@
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelTextRender.h"
+#include "base/util/zelLog.h"
 
 using zelframe::GLTexCoordBuffer;
 using zelframe::GLTextTexture;
@@ -414,19 +415,64 @@ void drawLine(int x1, int y1, int x2, int y2, unsigned colour, unsigned width) {
   zelIncreaseDrawCount();
 }
 
+namespace {
+
+const int kTextSideCap = 16384;
+// A text texture's pixels at most (16 MiB while it is made).
+const size_t kTextPixelsCap = size_t(4096) * 1024;
+
+// The bytes of the first `count` characters of a GBK text (a character
+// with the high bit set is two bytes; a lead byte at the end is one).
+size_t gbkCharacters(const char* gbk, size_t count) {
+  size_t at = 0;
+  for (size_t n = 0; n < count && gbk[at]; ++n) at += (gbk[at] & 0x80) && gbk[at + 1] ? 2 : 1;
+  return at;
+}
+
+}  // namespace
+
+int zelTextTextureSide() {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  return largest > 0 ? std::min(int(largest), kTextSideCap) : kTextSideCap;
+}
+
 void drawText(GLTextTexture& t, char const* gbkText, int x, int y, unsigned colour, unsigned fontSize, int,
               unsigned bold, float) {
   if (!gbkText || !*gbkText) return;
-  const std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(gbkText);
+  const int side = zelTextTextureSide();
+  // Whatever its length, a line is cut to what the widest texture holds; a
+  // character that shows takes a pixel at least, so no more of them than
+  // its width are converted and measured.
+  const size_t kept = gbkCharacters(gbkText, size_t(side));
+  std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(std::string(gbkText, kept));
+  const bool longer = gbkText[kept] != 0;
   const Rgb rgb = Rgb::fromIntColor(colour);
   const _zelColor col = {rgb.r, rgb.g, rgb.b, 1.0f};
+  const int style = bold != 0 ? 1 : 0;
   _zelRect rect = {0.0f, 0.0f, 888888.0f, 888888.0f};
-  zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), bold != 0 ? 1 : 0, col, 1, nullptr);
+  zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), style, col, 1, nullptr);
+  bool cut = longer;
+  if (rect.right - rect.left > float(side)) {
+    utf8.resize(zelFitText(utf8.c_str(), float(fontSize), float(side)));
+    rect = {0.0f, 0.0f, 888888.0f, 888888.0f};
+    zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), style, col, 1, nullptr);
+    cut = true;
+  }
   const int width = int(rect.right - rect.left), height = int(rect.bottom - rect.top);
   if (width <= 0 || height <= 0) return;
+  if (height > side || size_t(width) * size_t(height) > kTextPixelsCap) {
+    zelframe::log("ZEL",
+                  "a text of font size %u makes a %d x %d texture, more than a text texture holds: not drawn",
+                  fontSize, width, height);
+    return;
+  }
+  if (cut)
+    zelframe::log("ZEL", "a text line of %zu bytes is cut to the %d pixels of the widest text texture",
+                  std::strlen(gbkText), side);
   std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 0);
   rect = {0.0f, 0.0f, float(width), float(height)};
-  zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), bold != 0 ? 1 : 0, col, 0, pixels.data());
+  zelRenderText(utf8.c_str(), &rect, nullptr, float(fontSize), style, col, 0, pixels.data());
 
   uploadPixels(t, pixels.data(), width, height, x, y);
 }

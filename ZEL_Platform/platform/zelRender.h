@@ -124,8 +124,14 @@ void drawBitmap(int texture, zelframe::GLVertexBuffer const& vertices,
 void drawRect(int x, int y, int w, int h, unsigned colour, unsigned unused = 0);
 void fillRect(int x, int y, int w, int h, unsigned colour, unsigned unused = 0);
 void drawLine(int x1, int y1, int x2, int y2, unsigned colour, unsigned width);
+// The widest and tallest text texture drawText makes: the renderer's
+// largest texture, at most 16384 pixels (a line that wide lies screens
+// beyond any view); 16384 while no renderer is current.
+int zelTextTextureSide();
 // Renders GBK text into a new texture held by `t` (white glyph coverage
 // tinted by `colour`); draw it with drawBitmap(t.getGLTextureID(), ...).
+// Whatever its length, the line is cut to the widest text texture, and one
+// taller than a text texture is refused; both are logged.
 void drawText(zelframe::GLTextTexture& t, char const* gbkText, int x, int y, unsigned colour,
               unsigned fontSize, int unused1 = 0, unsigned bold = 0, float unused2 = 0.0f);
 // Uploads width x height RGBA pixels (rows top-down) into a new texture held

@@ -29,8 +29,14 @@ struct osize {
   bool equals(const osize& s) const { return iw == s.iw && ih == s.ih; }
 };
 
+// An edge or extent computed from others, saturated at the int range
+// instead of wrapping (a script may place a rectangle at the range's end).
+constexpr int saturatedInt(long long v) {
+  return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? -2147483647 - 1 : static_cast<int>(v);
+}
+
 // Stored by its edges; all four edges belong to the rectangle. Nothing keeps
-// right >= left or bottom >= top.
+// right >= left or bottom >= top. Edges and extents it computes saturate.
 struct orect {
   int iax;  // left
   int iay;  // top
@@ -41,7 +47,10 @@ struct orect {
   constexpr orect(int left, int top, int right, int bottom) : iax(left), iay(top), ibx(right), iby(bottom) {}
   constexpr orect(const opoint& a, const opoint& b) : iax(a.ix), iay(a.iy), ibx(b.ix), iby(b.iy) {}
   constexpr orect(const opoint& p, const osize& s)
-      : iax(p.ix), iay(p.iy), ibx(p.ix + s.iw), iby(p.iy + s.ih) {}
+      : iax(p.ix),
+        iay(p.iy),
+        ibx(saturatedInt(static_cast<long long>(p.ix) + s.iw)),
+        iby(saturatedInt(static_cast<long long>(p.iy) + s.ih)) {}
 
   void set(int left, int top, int right, int bottom) {
     iax = left;
@@ -49,19 +58,19 @@ struct orect {
     ibx = right;
     iby = bottom;
   }
-  int getw() const { return ibx - iax; }
-  int geth() const { return iby - iay; }
+  int getw() const { return saturatedInt(static_cast<long long>(ibx) - iax); }
+  int geth() const { return saturatedInt(static_cast<long long>(iby) - iay); }
 
   void movexy(int dx, int dy) {
-    iax += dx;
-    ibx += dx;
-    iay += dy;
-    iby += dy;
+    iax = saturatedInt(static_cast<long long>(iax) + dx);
+    ibx = saturatedInt(static_cast<long long>(ibx) + dx);
+    iay = saturatedInt(static_cast<long long>(iay) + dy);
+    iby = saturatedInt(static_cast<long long>(iby) + dy);
   }
   void movexy(opoint d) { movexy(d.ix, d.iy); }
   void movetoxy(int x, int y) {
-    ibx = ibx + x - iax;
-    iby = iby + y - iay;
+    ibx = saturatedInt(static_cast<long long>(ibx) + x - iax);
+    iby = saturatedInt(static_cast<long long>(iby) + y - iay);
     iax = x;
     iay = y;
   }

@@ -4,10 +4,8 @@
 // is a copy of its own; a game module's pointer element is the record it
 // points to; a protocol list's element is borrowed in place.
 #pragma once
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -373,16 +371,6 @@ int refuseAssignment(lua_State* L);
 // class (the sources before their DataSource) would stay out of its
 // checks.
 void closeSupers(lua_State* L);
-
-// A script number for a long or unsigned long argument: truncated toward
-// zero and saturated at the type's range (NaN gives 0).
-template <class T>
-T toLong(double number) {
-  if (std::isnan(number)) return 0;
-  if (number <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-  if (number >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-  return static_cast<T>(number);
-}
 
 }  // namespace zelgamebind
 

@@ -4,9 +4,7 @@
 #  - first the rules the engine's module shares (handler ids, tracked
 #    pushes, the zelbind_chk_ and zelbind_nn_ forms: ToluaRules.cmake);
 #  - integer members and arguments (every slot) take a script number with
-#    saturation; signed ones keep their sign, unsigned ones clamp at 0,
-#    long ones saturate at their width, 16- and 8-bit ones keep the low
-#    bits of a 32-bit value;
+#    saturation, as the engine's module does (ToluaRules.cmake);
 #  - vector positions saturate to unsigned 32 bits, and element access and
 #    pop_back are checked against the size;
 #  - structure, vector and map members are pushed as views that their
@@ -59,23 +57,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../ZEL_Framework/framework/script/bindings/
 zel_tolua_shared_rules()
 # A nil the member would read refuses with the no-match error here.
 string(REPLACE "(zelbind::requireObjects(tolua_S," "(zelgamebind::requireObjects(tolua_S," code "${code}")
-# (One rule per spelling: CMake refuses a reference to an optional group
-# that did not take part in the match.)
-foreach(spelling "unsigned int" "unsigned")
-  string(REGEX REPLACE "\\(\\(${spelling}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
-         "zelbind::toUint32(tolua_tonumber(tolua_S,\\1,\\2))" code "${code}")
-endforeach()
-string(REPLACE "int index = ((int)  tolua_tonumber(tolua_S,2,0));" "int index = zelbind::toPosition(tolua_tonumber(tolua_S,2,0));" code "${code}")
-string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)" "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,\\3))"
-       code "${code}")
-foreach(spelling "unsigned long long" "long long" "unsigned long" "long")
-  string(REGEX REPLACE "\\(\\(${spelling}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
-         "zelgamebind::toLong<${spelling}>(tolua_tonumber(tolua_S,\\1,\\2))" code "${code}")
-endforeach()
-foreach(narrow short char)
-  string(REGEX REPLACE "\\(\\(${narrow}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
-         "static_cast<${narrow}>(zelbind::toInt32(tolua_tonumber(tolua_S,\\1,\\2)))" code "${code}")
-endforeach()
+string(REPLACE "int index = zelbind::toInt32(tolua_tonumber(tolua_S,2,0));" "int index = zelbind::toPosition(tolua_tonumber(tolua_S,2,0));" code "${code}")
 string(REPLACE "tolua_tocppstring(tolua_S,2,0)" "tolua_tocppstring(tolua_S,2,\"\")" code "${code}")
 string(REPLACE "zelbind::push(tolua_S,&self->" "zelgamebind::pushMemberOf(tolua_S,self,(void*)&self->" code "${code}")
 # A read-only variable refuses an assignment instead of keeping it beside

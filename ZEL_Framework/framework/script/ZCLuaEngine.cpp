@@ -301,7 +301,7 @@ int ZCLuaEngine::executeGlobalFunction(const char* functionName) {
     logError(L);
     return 0;
   }
-  int result = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+  int result = lua_isnumber(L, -1) ? zelbind::toInt32(lua_tonumber(L, -1)) : 0;
   lua_pop(L, 1);
   return result;
 }
@@ -522,7 +522,7 @@ inline int ZCLuaEngine::topResult() {
   int type = lua_type(L, -1);
   if (type == LUA_TBOOLEAN) return lua_toboolean(L, -1);
   if (type == LUA_TNUMBER || (type == LUA_TSTRING && lua_isnumber(L, -1)))
-    return static_cast<int>(lua_tointeger(L, -1));
+    return zelbind::toInt32(lua_tonumber(L, -1));
   return 0;
 }
 

@@ -107,6 +107,12 @@ class PushedObjects {
     }
     return any;
   }
+  // Calls `f` with each entry of `object`, leaving them in.
+  template <class F>
+  void each(const void* object, F&& f) const {
+    for (size_t i = start(object); slots_[i].object; i = (i + 1) & mask())
+      if (slots_[i].object == object) f(slots_[i].pushed);
+  }
   void forget(const lua_State* L) {
     std::vector<Slot> old(slots_.size());
     old.swap(slots_);
@@ -387,8 +393,10 @@ void pushUbox(lua_State* L, const char* type) {
 
 // Clears the userdata of `key`: its pointer becomes null (later uses raise
 // "invalid 'self'"), its box entry and its collector entry go. -3 when no
-// userdata is found, -1 for one holding no address, 0 when cleared.
-int clearBox(lua_State* L, void* key, const char* type, int refId) {
+// userdata is found, -1 for one holding no address, 0 when cleared. The box
+// of an object whose destruction began (`ending`) holds no address already
+// (endBoxes) and is taken out all the same.
+int clearBox(lua_State* L, void* key, const char* type, int refId, bool ending = false) {
   int top = lua_gettop(L);
   int rc = -3;
   pushUbox(L, type);
@@ -397,7 +405,7 @@ int clearBox(lua_State* L, void* key, const char* type, int refId) {
     lua_rawget(L, -2);
     if (lua_isuserdata(L, -1)) {
       void** box = static_cast<void**>(lua_touserdata(L, -1));
-      if (box && *box) {
+      if (box && (*box || ending)) {
         *box = nullptr;
         lua_pushlightuserdata(L, key);
         lua_pushnil(L);
@@ -427,6 +435,8 @@ std::vector<Pushed> takePushed(PushedObjects& table, const void* owner) {
   return open;
 }
 
+int removeByRefId(lua_State* L, int refId, bool ending);
+
 void onObjectDestroyed(zelframe::ZelObject* object) {
   // The entries of states still open, taken out under the lock; the Lua
   // work runs after it (a state closes on the thread that runs it).
@@ -444,16 +454,45 @@ void onObjectDestroyed(zelframe::ZelObject* object) {
     });
     if (!any) return;
   }
-  auto clear = [object](const Pushed& p) {
+  const bool ending = object->isEnding();
+  auto clear = [object, ending](const Pushed& p) {
     int ref = object->getScriptRef();
     if (ref != 0) {
-      toluaref_remove_zcobject_by_refid(p.L, ref);
+      removeByRefId(p.L, ref, ending);
       object->setScriptRef(0);
     }
-    clearBox(p.L, p.key, p.type, ref);
+    clearBox(p.L, p.key, p.type, ref, ending);
   };
   for (size_t i = 0; i < count; ++i) clear(found[i]);
   for (const Pushed& p : more) clear(p);
+}
+
+// The box at the top of the stack holds no address from now on: its object
+// is being destroyed. It stays the object's box (a script comparing it
+// finds it equal) until the object's death takes it out.
+void endTopBox(lua_State* L) {
+  if (lua_type(L, -1) == LUA_TUSERDATA) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+}
+
+// The destruction of `object` began: every box of it reads as ended.
+void onObjectEnding(zelframe::ZelObject* object) {
+  std::vector<Pushed> found;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_pushed.each(object, [&](const Pushed& p) {
+      if (std::find(g_states.begin(), g_states.end(), p.L) != g_states.end()) found.push_back(p);
+    });
+  }
+  for (const Pushed& p : found) {
+    const int top = lua_gettop(p.L);
+    pushUbox(p.L, p.type);
+    if (lua_istable(p.L, -1)) {
+      lua_pushlightuserdata(p.L, p.key);
+      lua_rawget(p.L, -2);
+      endTopBox(p.L);
+    }
+    lua_settop(p.L, top);
+  }
 }
 
 }  // namespace
@@ -538,10 +577,15 @@ int toluaref_pushusertype_zcobject(lua_State* L, int objectId, int* refId, zelfr
   zelbind::pushBox(L, object, type);
   // A registered object was noted at its first push.
   if (first) zelscript::notePushed(L, object, object, type);
+  if (object->isEnding()) endTopBox(L);
   return 0;
 }
 
-int toluaref_remove_zcobject_by_refid(lua_State* L, int refId) {
+int toluaref_remove_zcobject_by_refid(lua_State* L, int refId) { return removeByRefId(L, refId, false); }
+
+namespace {
+
+int removeByRefId(lua_State* L, int refId, bool ending) {
   if (refId == 0) return -1;
   int top = lua_gettop(L);
   pushRegistryTable(L, kPtrTable);
@@ -573,8 +617,10 @@ int toluaref_remove_zcobject_by_refid(lua_State* L, int refId) {
   lua_pushnil(L);
   lua_rawset(L, -3);
   lua_settop(L, top);
-  return clearBox(L, ptr, type.c_str(), refId);
+  return clearBox(L, ptr, type.c_str(), refId, ending);
 }
+
+}  // namespace
 
 namespace zelscript {
 
@@ -621,7 +667,10 @@ int collectUnowned(lua_State* L) {
   auto* object = static_cast<zelframe::ZelObject*>(address);
   // The collection never calls it for a cleared box; a script's call does.
   if (!object) zelbind::collectedError(L);
-  if (unowned(object)) delete object;
+  if (unowned(object) && !object->isEnding()) {
+    object->markEnding();
+    delete object;
+  }
   return 0;
 }
 
@@ -858,6 +907,7 @@ void noteRecordPushed(lua_State* L, const TrackedRecord* record, void* key, cons
 
 void stateOpened(lua_State* L) {
   zelframe::ZelObject::setDestroyHook(&onObjectDestroyed);
+  zelframe::ZelObject::setEndingHook(&onObjectEnding);
   std::lock_guard<std::mutex> lock(g_mutex);
   g_stateEra.fetch_add(1, std::memory_order_relaxed);
   g_states.push_back(L);
@@ -997,6 +1047,12 @@ void pushNoted(lua_State* L, const zelframe::ZelObject* object, void* address, c
   bool made = false;
   void* box = pushBoxOf(L, address, type, classes, c, kNotedBoxSize, &made);
   if (!object) return;
+  if (object->isEnding()) {
+    // Noted, so that its death takes the box out.
+    notePushedOf(L, object, address, c, type);
+    endTopBox(L);
+    return;
+  }
   auto* mark = static_cast<unsigned char*>(box) + sizeof(void*);
   if (box && !made && lua_objlen(L, -1) == kNotedBoxSize && *mark == kNotedMark &&
       *static_cast<void**>(box) == address)

@@ -60,6 +60,14 @@ bool heldInBox(lua_State* L, const void* object);
 bool isView(lua_State* L, int slot);
 [[noreturn]] void refuseViewDelete(lua_State* L);
 
+// Script numbers taken into integers (arguments, members, positions, the
+// handlers' results): truncated toward zero and saturated (NaN gives 0).
+// Signed ones keep their sign; positions and unsigned ones clamp negatives
+// to 0.
+int toInt32(double number);
+unsigned int toUint32(double number);
+int toPosition(double number);
+
 }  // namespace zelbind
 
 namespace zelscript {

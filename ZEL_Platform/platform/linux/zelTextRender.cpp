@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "base/system/zelSettings.h"
+#include "base/util/zelLog.h"
 
 namespace {
 
@@ -54,31 +56,32 @@ FT_Face faceAt(float px) {
   return f.face;
 }
 
-// Decodes UTF-8; a malformed byte becomes U+FFFD and decoding goes on.
+// One UTF-8 character at p (not at the end): its code and its length; a
+// malformed byte becomes U+FFFD and decoding goes on after it.
+uint32_t decodeOne(const unsigned char* p, int* length) {
+  uint32_t c = *p;
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0) {
+    *length = 1;
+    return 0xFFFD;
+  }
+  c &= extra == 0 ? 0x7F : (0x3F >> extra);
+  int i = 1;
+  for (; i <= extra; ++i) {
+    if ((p[i] & 0xC0) != 0x80) break;
+    c = (c << 6) | (p[i] & 0x3F);
+  }
+  *length = i <= extra ? i : extra + 1;
+  return i <= extra ? 0xFFFD : c;
+}
+
 std::vector<uint32_t> decodeUtf8(const char* s) {
   std::vector<uint32_t> out;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
   while (*p) {
-    uint32_t c = *p;
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0) {
-      out.push_back(0xFFFD);
-      ++p;
-      continue;
-    }
-    c &= extra == 0 ? 0x7F : (0x3F >> extra);
-    int i = 1;
-    for (; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) break;
-      c = (c << 6) | (p[i] & 0x3F);
-    }
-    if (i <= extra) {
-      out.push_back(0xFFFD);
-      p += i;
-      continue;
-    }
-    out.push_back(c);
-    p += extra + 1;
+    int length = 1;
+    out.push_back(decodeOne(p, &length));
+    p += length;
   }
   return out;
 }
@@ -185,10 +188,43 @@ void paintLine(FT_Face face, const std::vector<uint32_t>& line, float penX, int 
   }
 }
 
+int renderText(const char* utf8Text, _zelRect* rect, float fontSize, const _zelColor& colour, int flags,
+               unsigned char* pixels);
+
 }  // namespace
 
 int zelRenderText(const char* utf8Text, _zelRect* rect, const char*, float fontSize, int,
                   const _zelColor& colour, int flags, unsigned char* pixels) {
+  try {
+    return renderText(utf8Text, rect, fontSize, colour, flags, pixels);
+  } catch (const std::exception&) {
+    // Only its buffers can fail (memory).
+    zelframe::log("ZEL", "a text of %zu bytes is too large to render", utf8Text ? std::strlen(utf8Text) : 0);
+    return 1;
+  }
+}
+
+size_t zelFitText(const char* utf8Text, float fontSize, float maxWidth) {
+  if (!utf8Text) return 0;
+  std::lock_guard<std::mutex> guard(font().lock);
+  FT_Face face = faceAt(fontSize);
+  if (!face) return std::strlen(utf8Text);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8Text);
+  size_t fits = 0;
+  float width = 0;
+  while (p[fits]) {
+    int length = 1;
+    width += advanceOf(face, decodeOne(p + fits, &length));
+    if (std::trunc(width + 1.0f) > maxWidth) break;
+    fits += size_t(length);
+  }
+  return fits;
+}
+
+namespace {
+
+int renderText(const char* utf8Text, _zelRect* rect, float fontSize, const _zelColor& colour, int flags,
+               unsigned char* pixels) {
   if (!rect) return 1;
   const std::vector<uint32_t> text = decodeUtf8(utf8Text ? utf8Text : "");
   std::lock_guard<std::mutex> guard(font().lock);
@@ -238,3 +274,5 @@ int zelRenderText(const char* utf8Text, _zelRect* rect, const char*, float fontS
   }
   return 1;
 }
+
+}  // namespace

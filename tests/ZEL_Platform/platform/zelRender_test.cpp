@@ -3,11 +3,14 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "ZEL_Platform/platform/zelLogout.h"
+#include "base/util/zelLog.h"
 #include "support/gl/GLFixture.h"
 
 namespace {
@@ -334,6 +337,53 @@ TEST_F(TextDrawTest, EmptyTextCreatesNoTexture) {
   drawText(t, nullptr, 0, 0, 0xFFFFFFFFu, 20, 0, 0, 0);
   EXPECT_EQ(t.getGLTextureID(), 0u);
   EXPECT_EQ(t.getWidth(), 0);
+}
+
+// A line of any length is cut to the widest text texture (logged), its
+// start drawn as it would be alone; a font too tall for a texture is
+// refused (logged). Neither throws.
+TEST_F(TextDrawTest, AnyLineIsCutToTheWidestTextureOrRefused) {
+  ZEL_START_GL(128, 64);
+  const int side = zelTextTextureSide();
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  EXPECT_EQ(side, std::min(int(largest), 16384));
+  std::vector<std::string> lines;
+  zelframe::setLogHook([&](int, const char*, const char* text) { lines.push_back(text); });
+  const std::string cut = "is cut to the " + std::to_string(side) + " pixels";
+  std::string chinese;
+  for (int i = 0; i < 4 * 1024 * 1024; ++i) chinese += toGbk("主");
+  struct Case {
+    std::string gbk;
+    unsigned size;
+    std::string said;
+  } cases[] = {
+      {std::string(16 * 1024 * 1024, 'A'), 24, cut},
+      {chinese, 24, cut},
+      // Characters that measure nothing are cut all the same.
+      {std::string(size_t(side) + 100, '\n') + "AB", 24, cut},
+      {"A", 5000, "more than a text texture holds: not drawn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    zelframe::flushLog();
+    lines.clear();
+    zelframe::GLTextTexture t;
+    EXPECT_NO_THROW(drawText(t, c.gbk.c_str(), 0, 0, 0xFFFFFFFFu, c.size, 0, 0, 0));
+    EXPECT_LE(t.getTextureWidth(), side);
+    bool said = false;
+    for (const std::string& line : lines) said = said || line.find(c.said) != std::string::npos;
+    EXPECT_TRUE(said);
+    t.clear();
+  }
+  // The cut line is as wide as the widest texture allows, as high as its start.
+  zelframe::GLTextTexture whole, start;
+  drawText(whole, std::string(100000, 'W').c_str(), 0, 0, 0xFFFFFFFFu, 20, 0, 0, 0);
+  drawText(start, std::string(10, 'W').c_str(), 0, 0, 0xFFFFFFFFu, 20, 0, 0, 0);
+  EXPECT_GT(whole.getTextureWidth(), side - start.getTextureWidth());
+  EXPECT_LE(whole.getTextureWidth(), side);
+  EXPECT_EQ(whole.getTextureHeight(), start.getTextureHeight());
+  zelframe::setLogHook(nullptr);
 }
 
 TEST(TextTexture, InitPlacesVerticesCoordinatesAndRegion) {

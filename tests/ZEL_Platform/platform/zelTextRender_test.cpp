@@ -128,6 +128,24 @@ TEST(TextPaint, WordsWrapAtSpacesAndLinesAreCentred) {
   EXPECT_NEAR(left, w - 1 - right, 4);
 }
 
+// The longest start of a line that measures at most the width, in whole
+// characters, as measuring measures it.
+TEST(TextFit, TheLongestStartThatMeasuresWithinTheWidth) {
+  const std::string line = "AW\xE4\xB8\xBB\xE5\x85\xACxy";  // AW主公xy
+  const float size = 20;
+  for (size_t bytes : {size_t(0), size_t(1), size_t(2), size_t(5), size_t(8), size_t(9), line.size()}) {
+    const std::string start = line.substr(0, bytes);
+    const float width = measure(start.c_str(), size).right;
+    EXPECT_EQ(zelFitText(line.c_str(), size, width), bytes) << bytes;
+    if (bytes > 0) {
+      EXPECT_LT(zelFitText(line.c_str(), size, width - 1), bytes) << bytes;
+    }
+  }
+  EXPECT_EQ(zelFitText(line.c_str(), size, 100000), line.size());
+  EXPECT_EQ(zelFitText("", size, 10), 0u);
+  EXPECT_EQ(zelFitText(nullptr, size, 10), 0u);
+}
+
 TEST(TextPaint, MissingFontPaintsNothingAndDoesNotCrash) {
   zelframe::Settings::set("zel.font_path", "/nonexistent/font.ttf");
   _zelRect r = measure("abc", 20);

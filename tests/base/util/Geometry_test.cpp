@@ -79,6 +79,36 @@ TEST(Geometry, MovesKeepSize) {
   EXPECT_EQ(neg.geth(), -5);
 }
 
+// Edges and extents computed at the int range's ends saturate instead of
+// wrapping: a rectangle placed at the last column keeps its right edge there.
+TEST(Geometry, ComputedEdgesSaturate) {
+  const int max = 2147483647, min = -2147483647 - 1;
+  struct Case {
+    const char* what;
+    orect got;
+    orect want;
+  };
+  orect moved(0, 0, 10, 10);
+  moved.movexy(max, min);
+  orect movedBack(0, 0, 10, 10);
+  movedBack.movexy(opoint(min, max));
+  orect movedTo(-5, 0, 5, 10);
+  movedTo.movetoxy(max, min);
+  const Case cases[] = {
+      {"origin and size", orect(opoint(max, 0), osize(10, 10)), orect(max, 0, max, 10)},
+      {"negative size", orect(opoint(min, -5), osize(-10, max)), orect(min, -5, min, max - 5)},
+      {"moved", moved, orect(max, min, max, min + 10)},
+      {"moved by a point", movedBack, orect(min, max, min + 10, max)},
+      {"moved to", movedTo, orect(max, min, max, min + 10)},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(c.got.equals(c.want))
+        << c.what << ": " << c.got.iax << "," << c.got.iay << "," << c.got.ibx << "," << c.got.iby;
+  EXPECT_EQ(orect(min, min, max, max).getw(), max);
+  EXPECT_EQ(orect(max, max, min, min).geth(), min);
+  EXPECT_EQ(orect(opoint(7, 8), osize(max, 0)).getw(), max - 7);
+}
+
 TEST(Geometry, SplitWithoutOverlapReturnsInput) {
   orect r(0, 0, 100, 100);
   EXPECT_TRUE(sameRects(orect::splitRectWithRects(r, {}), {r}));

@@ -1,7 +1,8 @@
 // The game modules' generator rules on small packages: what scripts would
 // own without a collector of its class fails the generation, a by-value
 // result of any type name is copied into a box that frees it, and every
-// integer argument, at any position, is converted with saturation.
+// integer argument, at any position, is converted with saturation, in the
+// engine's module as in the game's.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,8 +23,10 @@ struct Generated {
   std::string code;  // the generated source when it succeeded
 };
 
-// Runs the game modules' generation step on a package text.
-Generated generate(const std::string& name, const std::string& package) {
+// Runs the game modules' generation step (or the engine module's, `script`)
+// on a package text.
+Generated generate(const std::string& name, const std::string& package,
+                   const char* script = "client/Script/ToluaModule.cmake") {
   // A folder of this run's own: other runs of the program (another
   // checkout's included) write the same names at the same time.
   const std::string dir = ::testing::TempDir() + "zel-generator-rules-" + std::to_string(getpid()) + "/";
@@ -34,7 +37,7 @@ Generated generate(const std::string& name, const std::string& package) {
   std::ofstream(pkg) << package;
   const std::string command = std::string("'") + ZEL_CMAKE_COMMAND + "' -DTOLUA='" + ZEL_TOLUA_EXECUTABLE +
                               "' -DMODULE=Probe -DPKG='" + pkg + "' -DOUT='" + out + "' -P '" +
-                              ZEL_TEST_SOURCE_DIR + "/client/Script/ToluaModule.cmake' 2>&1";
+                              ZEL_TEST_SOURCE_DIR + "/" + script + "' 2>&1";
   Generated g;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return g;
@@ -95,11 +98,39 @@ TEST(GeneratorRules, EveryIntegerArgumentIsConvertedWithSaturation) {
       g.code, raw, std::regex(R"(\(\((const )?(unsigned|long|int|short|char)[a-z ]*\)  tolua_tonumber)")))
       << raw.str();
   EXPECT_NE(g.code.find("zelbind::toUint32(tolua_tonumber(tolua_S,3,0))"), std::string::npos);
-  EXPECT_NE(g.code.find("zelgamebind::toLong<unsigned long>(tolua_tonumber(tolua_S,5,0))"),
-            std::string::npos);
-  EXPECT_NE(g.code.find("zelgamebind::toLong<long long>(tolua_tonumber(tolua_S,7,0))"), std::string::npos);
+  EXPECT_NE(g.code.find("zelbind::toLong<unsigned long>(tolua_tonumber(tolua_S,5,0))"), std::string::npos);
+  EXPECT_NE(g.code.find("zelbind::toLong<long long>(tolua_tonumber(tolua_S,7,0))"), std::string::npos);
   EXPECT_NE(g.code.find("static_cast<short>(zelbind::toInt32(tolua_tonumber(tolua_S,8,0)))"),
             std::string::npos);
+}
+
+// The engine's module takes its numbers by the same rule: every integer
+// type, enums, members and array indexes.
+TEST(GeneratorRules, TheEngineModuleSaturatesItsIntegersAsTheGameModulesDo) {
+  Generated g = generate("engine_slots",
+                         "enum Kind { KIND_A = 0 };\n"
+                         "class Probe {\n"
+                         "  int member;\n"
+                         "  int cells[3];\n"
+                         "  void take(int a, unsigned int b, long long c, unsigned char d, short e, Kind f,\n"
+                         "            signed char g, char h);\n"
+                         "};\n",
+                         "ZEL_Framework/framework/script/bindings/ToluaGenerate.cmake");
+  ASSERT_TRUE(g.ok) << g.log;
+  std::smatch raw;
+  EXPECT_FALSE(std::regex_search(
+      g.code, raw,
+      std::regex(
+          R"(\(\((const )?(unsigned|long|int|short|char|signed)[a-z ]*\)  tolua_tonumber|\(int\) *tolua_tonumber)")))
+      << raw.str();
+  for (const char* converted : {"self->member = zelbind::toInt32(tolua_tonumber(tolua_S,2,0))",
+                                "tolua_index = zelbind::toInt32(tolua_tonumber(tolua_S,2,0));",
+                                "zelbind::toUint32(tolua_tonumber(tolua_S,3,0))",
+                                "zelbind::toLong<long long>(tolua_tonumber(tolua_S,4,0))",
+                                "static_cast<unsigned char>(zelbind::toInt32(tolua_tonumber(tolua_S,5,0)))",
+                                "((Kind) zelbind::toInt32(tolua_tonumber(tolua_S,7,0)))",
+                                "static_cast<char>(zelbind::toInt32(tolua_tonumber(tolua_S,9,0)))"})
+    EXPECT_NE(g.code.find(converted), std::string::npos) << converted;
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // Scripts of the started client that once crashed it or reached freed or
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
-// forged notices to the shop screens, and engine values deleted and then
-// used.
+// forged notices to the shop screens, engine values deleted and then used,
+// a destruction handler that deletes its component again, texts too long
+// for a texture, and numbers beyond the int range.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
+#include "ZEL_Platform/platform/zelLogout.h"
+#include "base/util/zelLog.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/ShopScene/ShopControler.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/ComponentPool.h"
 #include "support/process/InChild.h"
 #include "support/script/LuaGlobals.h"
@@ -231,6 +237,157 @@ TEST_F(ScriptCrashes, AMemberOfAnotherObjectIsNotDeleted) {
     const zeltest::ChildOutcome out = runApart(c.code);
     EXPECT_TRUE(out.exited) << c.code << ": the client died";
     EXPECT_EQ(c.error, out.said) << c.code;
+  }
+}
+
+// A component's destruction handler is told once, with a box that reads as
+// ended: its delete of the component (the script, from the script's
+// own delete, the page's and the collection's) is refused instead of
+// destroying the component a second time, and nothing recurses.
+TEST_F(ScriptCrashes, ADestructionHandlerCannotDeleteItsComponentAgain) {
+  // The handler counts its calls and keeps what its delete said.
+  const std::string handler =
+      "calls = 0 said = nil local function h(o, event) calls = calls + 1"
+      " local ok, err = pcall(function() o:delete() end) said = tostring(err) end ";
+  const std::string page =
+      "local p = Page(LEFTORRIGHT, orect(0, 0, 200, 100)) p:setLineNumAndPageMaxSHowNum(1, 4) ";
+  const std::string check =
+      " if calls ~= 1 then error('told ' .. calls .. ' times', 0) end"
+      " if not said:find(\"invalid 'self' in function 'delete'\", 1, true) then error(said, 0) end"
+      " return c:getX()";
+  const std::string ended = "invalid 'self' in function 'getX'";
+  struct Case {
+    std::string code;
+    std::string error;
+  } cases[] = {
+      // The script: the error inside the handler stays there.
+      {"local c = HeroItem:new() c:setScriptHandlerComponentEvent(function(o) o:delete() end) c:delete()"
+       " return c:getX()",
+       ended},
+      {handler + "c = HeroItem:new() c:setScriptHandlerComponentEvent(h) c:delete()" + check, ended},
+      {handler + "c = StringItem:new('x', 20) c:setScriptHandlerComponentEvent(h) c:delete()" + check, ended},
+      {handler + page +
+           "c = HeroItem:new() c:setScriptHandlerComponentEvent(h) p:addComponent(c)"
+           " p:deletePageItem(c)" +
+           check,
+       ended},
+      {handler + page +
+           "c = HeroItem:new() c:setScriptHandlerComponentEvent(h) p:addComponent(c)"
+           " p:deleteAllPageItem()" +
+           check,
+       ended},
+      {handler + page +
+           "c = HeroItem:new() c:setScriptHandlerComponentEvent(function(o) o:delete() end)"
+           " p:addComponent(c) p:deletePageItem(c) calls = 1 said = \"invalid 'self' in function 'delete'\"" +
+           check,
+       ended},
+      // Made by the call form, freed by the collection.
+      {handler +
+           "do local d = HeroItem() d:setScriptHandlerComponentEvent(h) end collectgarbage() "
+           "collectgarbage()" +
+           check.substr(0, check.find(" return")),
+       ""},
+      // A box kept from the handler reads as ended later too, and is
+      // refused as an argument.
+      {"local c = HeroItem:new() c:setScriptHandlerComponentEvent(function(o) kept = o end) c:delete()"
+       " assert(rawequal(kept, c)) StringItem():append(kept)",
+       "argument #2 is a null object"},
+  };
+  for (const Case& c : cases) {
+    const zeltest::ChildOutcome out = runApart(c.code);
+    EXPECT_TRUE(out.exited) << c.code << ": the client died";
+    if (c.error.empty()) {
+      EXPECT_EQ(out.said, "") << c.code;
+    } else {
+      EXPECT_NE(out.said.find(c.error), std::string::npos) << c.code << ": " << out.said;
+    }
+  }
+}
+
+// Every text is drawn or refused with a log line, whatever its length: a
+// toast of 16 MiB (a script's or a server's, both reach Toast::show) and a
+// label of the same, drawn for a few frames, are cut to the widest text
+// texture and say so. (In the test program, not a child: the renderer's
+// threads do not come along into a child.)
+TEST_F(ScriptCrashes, AHugeTextIsDrawnCutToTheWidestTexture) {
+  std::vector<std::string> lines;
+  zelframe::setLogHook(
+      [&](int, const char* tag, const char* text) { lines.push_back(std::string(tag) + " : " + text); });
+  struct Case {
+    const char* show;
+    const char* undo;
+  } cases[] = {
+      {"Toast:show(string.rep('A', 16 * 1024 * 1024), 1.0, 0.0)", ""},
+      {"Toast:show(string.rep('\\214\\208', 8 * 1024 * 1024), 1.0, 0.0)", ""},
+      {"label = StringItem:new(string.rep('A', 16 * 1024 * 1024), 24) label:setPosition(0, 100)"
+       " SystemManager:getSystemInstance():append(label)",
+       "SystemManager:getSystemInstance():remove(label) label:delete() label = nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.show);
+    // A line like the one before is written, not counted.
+    zelframe::flushLog();
+    lines.clear();
+    ASSERT_EQ("", run(c.show));
+    EXPECT_NO_THROW(stage.frames(3));
+    bool cut = false;
+    for (const std::string& line : lines) cut = cut || line.find("is cut to the") != std::string::npos;
+    EXPECT_TRUE(cut) << "no line says the text was cut";
+    EXPECT_EQ("", run(c.undo));
+  }
+  zelframe::setLogHook(nullptr);
+  Toast::clearToast();
+}
+
+// One rule for a number into an int, at every binding: truncated toward
+// zero and saturated at the int range, NaN 0; an unsigned one clamps at 0.
+// The value types' computed edges saturate too.
+TEST_F(ScriptCrashes, NumbersOutOfRangeSaturate) {
+  const std::string max = std::to_string(INT_MAX), min = std::to_string(INT_MIN);
+  struct Case {
+    const char* code;  // returns the numbers to compare
+    std::vector<std::string> want;
+  } cases[] = {
+      {"local p = opoint(0/0, 1/0) return p.ix, p.iy", {"0", max}},
+      {"local p = opoint:new(-1/0, 1e300) return p.ix, p.iy", {min, max}},
+      {"local s = osize(-1e300, 1e300) return s.iw, s.ih", {min, max}},
+      {"local p = opointMake(1e20, -1e20) return p.ix, p.iy", {max, min}},
+      {"local p = opointMake(0/0, 2.9) return p.ix, p.iy", {"0", "2"}},
+      {"local p = opoint(0, 0) p.ix = 1e300 p.iy = 0/0 return p.ix, p.iy", {max, "0"}},
+      {"local p = opoint(0, 0) p:setxy(-1e300, -7.9) return p.ix, p.iy", {min, "-7"}},
+      {"local r = orect(1e300, -1e300, 0/0, 3.5) return r.iax, r.iay, r.ibx, r.iby", {max, min, "0", "3"}},
+      {"local r = orect(opoint(2^31 - 1, 0), osize(10, 10)) return r.iax, r.ibx, r.iby", {max, max, "10"}},
+      {"local r = orect(opoint(-2^31, 5), osize(-10, 2^31 - 1)) return r.iax, r.ibx, r.iby", {min, min, max}},
+      {"local r = orect(0, 0, 10, 10) r:movexy(2^31 - 1, -2^31) return r.iax, r.ibx, r.iay, r.iby",
+       {max, max, min, std::to_string(INT_MIN + 10)}},
+      {"local r = orect(-5, 0, 5, 10) r:movetoxy(2^31 - 1, 0) return r.iax, r.ibx", {max, max}},
+      {"local r = orect(-2^31, 0, 2^31 - 1, 0) return r:getw()", {max}},
+      {"local c = StringItem() c:setPosition(1e300, 0/0) return c:getX(), c:getY()", {max, "0"}},
+      {"local c = StringItem() c:setSize(-1e300, 1e10) return c:getWidth(), c:getHeight()", {min, max}},
+      {"local c = StringItem() c:setIntValue(1, -1e300) return c:getIntValue(1)", {min}},
+      {"return ZCArray(-5):capacity(), ZCArray(0/0):capacity()", {"1", "1"}},
+      // A handler's result too: 2^32 is a handled touch, not 0.
+      {"local w = Window() w:setScriptHandlerComponentEvent(function() return 2^32 end)"
+       " return w:touchEventDown(1, 1) and 1 or 0",
+       {"1"}},
+      {"local v = vector_int_() v:push_back(1e300) v:push_back(0/0) v:push_back(-1e300) return v[0], v[1], "
+       "v[2]",
+       {max, "0", min}},
+      {"local c = StringItem() c:setTexColor(4278190080) return c:getTexColor()", {max}},
+  };
+  for (const Case& c : cases) {
+    const int top = lua_gettop(L);
+    const std::string error = run(std::string("results = {(function() ") + c.code + " end)()}");
+    ASSERT_EQ(error, "") << c.code;
+    std::vector<std::string> got;
+    lua_getglobal(L, "results");
+    for (size_t i = 1; i <= lua_objlen(L, -1); ++i) {
+      lua_rawgeti(L, -1, static_cast<int>(i));
+      got.push_back(lua_isnumber(L, -1) ? std::to_string(static_cast<long long>(lua_tonumber(L, -1))) : "?");
+      lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+    EXPECT_EQ(got, c.want) << c.code;
   }
 }
 

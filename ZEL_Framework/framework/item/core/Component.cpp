@@ -115,6 +115,9 @@ int Component::release() {
 }
 
 Component::~Component() {
+  // The handler told below gets the component's box read as ended: what
+  // its class added is gone already, and a delete would destroy it twice.
+  markEnding();
   {
     std::lock_guard<std::mutex> guard(liveComponentsLock());
     liveComponents().erase(this);

@@ -9,9 +9,17 @@ namespace {
 // Atomic: the texture cache makes proxies on loader threads too.
 std::atomic<unsigned int> g_nextObjectID{1};
 std::atomic<ZelObject::DestroyHook> g_destroyHook{nullptr};
+std::atomic<ZelObject::DestroyHook> g_endingHook{nullptr};
 }  // namespace
 
 void ZelObject::setDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
+void ZelObject::setEndingHook(DestroyHook hook) { g_endingHook = hook; }
+
+void ZelObject::markEnding() {
+  if (m_bEnding) return;
+  m_bEnding = true;
+  if (DestroyHook hook = g_endingHook.load()) hook(this);
+}
 
 ZelObject::ZelObject() : m_uID(g_nextObjectID++), m_nScriptRef(0), m_nReference(0), m_bManaged(false) {}
 

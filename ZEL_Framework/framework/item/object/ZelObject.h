@@ -50,6 +50,14 @@ class ZelObject {
   // it (the script host forgets what scripts still hold of the object).
   typedef void (*DestroyHook)(ZelObject* object);
   static void setDestroyHook(DestroyHook hook);
+  // Its destruction has begun: a component's destructor marks it before it
+  // tells the scripts, and the script host before its delete runs the
+  // first destructor. Once only, the ending hook is told (the script host
+  // makes every box of the object read as ended: a script told of the
+  // destruction can neither use nor delete it).
+  void markEnding();
+  bool isEnding() const { return m_bEnding; }
+  static void setEndingHook(DestroyHook hook);
 
  protected:
   unsigned int m_uID;
@@ -59,6 +67,7 @@ class ZelObject {
   bool m_bRecycled = false;
   int m_nHolds = 0;
   bool m_bReleasedToHolders = false;
+  bool m_bEnding = false;
   std::vector<ZelObject*> m_recycleList;
   std::vector<ZelObject*> m_releaseList;
 

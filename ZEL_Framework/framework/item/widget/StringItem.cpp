@@ -11,6 +11,8 @@
 #include "ZEL_Platform/platform/zelLineBreak.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "ZEL_Platform/platform/zelRender.h"
+#include "base/util/Geometry.h"
+#include "base/util/zelLog.h"
 
 namespace zelframe {
 
@@ -45,12 +47,27 @@ int measureChar(char const* s, unsigned size) {
   return getCharWidth(tempChar, size);
 }
 
-// Whether the character in tempChar converts to text. A pair the code page
-// does not map measures as nothing, and its figures must not stand in the
-// cache for every wide character of the size.
-bool mapsToText() { return !ZAduzev::G_CodeConverter::toUtf8(tempChar).empty(); }
+// Whether the wide character at s converts to text. A pair the code page
+// does not map measures as nothing: its figures must not stand in the cache
+// for every wide character of the size, nor theirs for it.
+bool wideMaps(char const* s) {
+  return s[1] != 0 && ZAduzev::G_CodeConverter::getInstance()->gbkToUtf8Packed((unsigned char)s[0] * 256u +
+                                                                               (unsigned char)s[1]) != 0;
+}
 
 int charLength(char const* s) { return ((unsigned char)s[0] >= 0x80 && s[1] != 0) ? 2 : 1; }
+
+// The most of a text one item lays out: far beyond what any screen shows,
+// small enough that the lines and textures of a longer text (a script's, a
+// reply's) stay within memory. A longer one is cut on a character.
+const size_t kTextBytesLimit = 64 * 1024;
+
+size_t textCut(char const* text) {
+  if (strnlen(text, kTextBytesLimit + 1) <= kTextBytesLimit) return 0;
+  size_t at = 0;
+  while (at + charLength(text + at) <= kTextBytesLimit) at += (size_t)charLength(text + at);
+  return at;
+}
 
 // Read as unsigned longs, as the mark-up has always been: a sign wraps
 // (a shadow of "-2" is -2 once stored in an int); hex allows "0x".
@@ -168,23 +185,20 @@ int StringItem::getGBKCharWidth(char const* s, unsigned size) {
     if (slot == 0) slot = measureChar(s, size);
     return slot;
   }
-  if (b >= 0xA1 && b <= 0xA9) return measureChar(s, size);
-  if (size > 127) return measureChar(s, size);
+  if ((b >= 0xA1 && b <= 0xA9) || size > 127 || !wideMaps(s)) return measureChar(s, size);
   int& slot = charcnWidthBufferList[size];
-  if (slot != 0) return slot;
-  const int w = measureChar(s, size);
-  if (mapsToText()) slot = w;
-  return w;
+  if (slot == 0) slot = measureChar(s, size);
+  return slot;
 }
 
 int StringItem::getGBKStringWidth(char const* s, unsigned size) {
   if (!s) return 0;
-  int w = 0;
+  long long w = 0;
   while (*s) {
     w += getGBKCharWidth(s, size);
     s += charLength(s);
   }
-  return w;
+  return saturatedInt(w);
 }
 
 int StringItem::getGBKCharHeight(char const* s, unsigned size) {
@@ -194,7 +208,7 @@ int StringItem::getGBKCharHeight(char const* s, unsigned size) {
   if (size <= 127) {
     if (b < 0x80)
       slot = &charenHeightBufferList[size];
-    else if (!(b >= 0xA1 && b <= 0xA9))
+    else if (!(b >= 0xA1 && b <= 0xA9) && wideMaps(s))
       slot = &charcnHeightBufferList[size];
   }
   if (slot && *slot != 0) return *slot;
@@ -202,7 +216,7 @@ int StringItem::getGBKCharHeight(char const* s, unsigned size) {
   GLTextTexture t;
   drawText(t, tempChar, 0, 0, 0xFFFFFFFFu, size, 0, (unsigned)getFontBoldValue(), 0.0f);
   const int h = t.getTextureHeight() > 0 ? t.getTextureHeight() : t.getHeight();
-  if (slot && mapsToText()) *slot = h;
+  if (slot) *slot = h;
   return h;
 }
 
@@ -429,6 +443,12 @@ void StringItem::setString(char const* text, int width, bool rich) { setString(t
 
 void StringItem::setString(char const* text, int firstLineWidth, int width, bool rich) {
   if (!text) text = "";
+  std::string kept;
+  if (const size_t cut = textCut(text)) {
+    log("ZEL", "a text of %zu bytes is cut to the %zu an item lays out", std::strlen(text), cut);
+    kept.assign(text, cut);
+    text = kept.c_str();
+  }
   clear();
   if (!m_multiLine) {
     firstLineWidth = width = (int)0x8FFFFFFFu;
@@ -469,6 +489,22 @@ void StringItem::setString(char const* text, int firstLineWidth, int width, bool
   if (width < 1) {
     m_lines.assign(1, std::string(layoutText));
     used = getGBKStringWidth(layoutText, (unsigned)m_fontHeight);
+    const int side = zelTextTextureSide();
+    if (used > side && !faces) {
+      // One line shows as one texture: cut where the widest would end.
+      std::string& line = m_lines[0];
+      size_t at = 0;
+      used = 0;
+      while (at < line.size()) {
+        const int w = getGBKCharWidth(line.c_str() + at, (unsigned)m_fontHeight);
+        if (used + w > side) break;
+        used += w;
+        at += (size_t)charLength(line.c_str() + at);
+      }
+      log("ZEL", "a text line of %zu bytes is cut to the %d pixels of the widest text texture", line.size(),
+          side);
+      line.resize(at);
+    }
     if (faces) {
       // Face codes measure as their placeholders.
       std::vector<std::string*>* pieces = splitByFace(layoutText);

@@ -1,7 +1,9 @@
 // Included first by the generated binding module (see ToluaGenerate.cmake):
 // the few things the generator does not do by itself.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -31,10 +33,14 @@ zelframe::Component* componentOf(T* object) {
 // Collection and "delete" of an engine object that an engine owner still
 // holds (adopted, or retained by an action manager, an array...) leave it to
 // that owner, so an object made with new_local is never freed twice.
+// The destruction begins marked, so that what its destructors tell the
+// scripts of it comes with a box that reads as ended; one already begun
+// (a script told of it) is not begun again.
 template <class T>
 void destroy(T* object) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
-    if (object && !zelscript::scriptMayFreeAs(object, componentOf(object))) return;
+    if (object && (object->isEnding() || !zelscript::scriptMayFreeAs(object, componentOf(object)))) return;
+    if (object) object->markEnding();
   }
   delete object;
 }
@@ -188,12 +194,15 @@ int requireObjects(lua_State* L, const char* function, const A&... args) {
   return 0;
 }
 
-// Script numbers stored into integer members and used as positions:
-// truncated toward zero and saturated (NaN gives 0). Signed members keep
-// their sign; positions and unsigned members clamp negatives to 0.
-int toInt32(double number);
-unsigned int toUint32(double number);
-int toPosition(double number);
+// A script number taken into a long integer: as toInt32 (toluaref.h), at
+// the type's own width.
+template <class T>
+T toLong(double number) {
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (number >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(number);
+}
 
 // A structure, vector or map member handed out as a view into the object
 // at slot 1. The view holds its owner, so an owner the collector frees

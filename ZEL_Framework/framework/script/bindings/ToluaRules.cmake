@@ -21,8 +21,34 @@
 #  - object arguments are tested by the box's class name first, then by
 #    tolua's earlier yes for the box's class, then by tolua's test
 #    (zelbind::isUserType); a class table argument by its address first
-#    (zelbind::isUserTable).
+#    (zelbind::isUserTable);
+#  - a script number taken into an integer (an argument at any slot, a
+#    member, an enum, an array index) is truncated toward zero and
+#    saturated at its type's range, NaN 0 (zelbind::toInt32 and its
+#    siblings): signed ones keep their sign, unsigned ones clamp at 0, long
+#    ones saturate at their width, 16- and 8-bit ones keep the low bits of
+#    the 32-bit value.
 macro(zel_tolua_shared_rules)
+  # (One rule per spelling: CMake refuses a reference to an optional group
+  # that did not take part in the match.)
+  foreach(spelling "unsigned int" "unsigned")
+    string(REGEX REPLACE "\\(\\(${spelling}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+           "zelbind::toUint32(tolua_tonumber(tolua_S,\\1,\\2))" code "${code}")
+  endforeach()
+  string(REGEX REPLACE "\\(\\((const )?int\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+         "zelbind::toInt32(tolua_tonumber(tolua_S,\\2,\\3))" code "${code}")
+  string(REGEX REPLACE "\\(\\(([A-Za-z_][A-Za-z0-9_:]*)\\) \\(int\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+         "((\\1) zelbind::toInt32(tolua_tonumber(tolua_S,\\2,\\3)))" code "${code}")
+  string(REGEX REPLACE "tolua_index = \\(int\\)tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\);"
+         "tolua_index = zelbind::toInt32(tolua_tonumber(tolua_S,\\1,\\2));" code "${code}")
+  foreach(spelling "unsigned long long" "long long" "unsigned long" "long")
+    string(REGEX REPLACE "\\(\\(${spelling}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+           "zelbind::toLong<${spelling}>(tolua_tonumber(tolua_S,\\1,\\2))" code "${code}")
+  endforeach()
+  foreach(narrow "unsigned short" "short" "unsigned char" "signed char" "char")
+    string(REGEX REPLACE "\\(\\(${narrow}\\)  tolua_tonumber\\(tolua_S,([0-9]+),([^)]*)\\)\\)"
+           "static_cast<${narrow}>(zelbind::toInt32(tolua_tonumber(tolua_S,\\1,\\2)))" code "${code}")
+  endforeach()
   string(REGEX REPLACE "(static int tolua_[gs]et_[A-Za-z0-9_]+\\(lua_State\\* tolua_S\\)\n{\n  )([A-Za-z_][A-Za-z0-9_]*)\\* self = \\(([A-Za-z_][A-Za-z0-9_]*)\\*\\)  tolua_tousertype\\(tolua_S,1,0\\);"
          "\\1\\2* self = zelbind::checkSelf(tolua_S,\"\\2\") ? (\\3*) zelbind::g_vouchedObject : (\\3*)  tolua_tousertype(tolua_S,1,0);" code "${code}")
   string(REGEX REPLACE "(_geti[0-9]+\\(lua_State\\* tolua_S\\)\n{\n(#ifndef TOLUA_RELEASE\n)? tolua_Error tolua_err;\n if \\(\n     !)tolua_isusertype\\(tolua_S,1,(\"const [^\"]+\"),0,&tolua_err\\)"

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include <string>
+#include <vector>
+
+#include "ZEL_Platform/platform/zelLogout.h"
 #include "ZEL_Platform/platform/zelRender.h"
 #include "support/gl/GLFixture.h"
 
@@ -160,6 +165,45 @@ TEST_F(StringItemPaint, PaintRefillsTheSharedPreloadBudget) {
   EXPECT_NE(starved.getLineTexture(0)->getGLTextureID(), 0u);
   EXPECT_EQ(starved.getLineTexture(1)->getGLTextureID(), 0u);
   EXPECT_EQ(StringItem::preLoadCount, 0);
+}
+
+// A text of any length lays out and draws: a label takes 64 KiB of it at
+// most, a line as much as the widest text texture shows, each cut on a
+// character (logged); the start is drawn.
+TEST_F(StringItemPaint, AHugeTextIsCutAndItsStartDrawn) {
+  ZEL_START_GL(128, 64);
+  std::vector<std::string> lines;
+  zelframe::setLogHook([&](int, const char*, const char* text) { lines.push_back(text); });
+  const std::string huge(16 * 1024 * 1024, 'A');
+  StringItem s(false);
+  s.setString(huge.c_str());
+  EXPECT_EQ(std::strlen(s.getString()), 64u * 1024);
+  ASSERT_EQ(s.getLineCount(), 1);
+  const int side = zelTextTextureSide();
+  EXPECT_LE(s.getWidth(), side);
+  EXPECT_GT(s.getWidth(), side - 100);
+  EXPECT_NO_THROW(paint(s));
+  EXPECT_LE(s.getLineTexture(0)->getTextureWidth(), side);
+  int ink = 0;
+  auto px = readPixels();
+  for (int y = 0; y < s.getHeight() && y < 64; y++)
+    for (int x = 0; x < 128; x++) ink += atIn(px, x, y).r > 128;
+  EXPECT_GT(ink, 50) << "the start of the text is drawn";
+  int said = 0;
+  for (const std::string& line : lines) said += line.find("is cut to the") != std::string::npos;
+  EXPECT_EQ(said, 2) << "the label's cut and the line's";
+
+  // Many lines: the label's 64 KiB of them.
+  StringItem wrapped;
+  wrapped.setMultiLine(true);
+  wrapped.setSize(600, 0);
+  std::string words;
+  while (words.size() < huge.size()) words += "AB ";
+  wrapped.setString(words.c_str());
+  EXPECT_LE(std::strlen(wrapped.getString()), 64u * 1024);
+  EXPECT_GT(wrapped.getLineCount(), 100);
+  EXPECT_LT(wrapped.getLineCount(), 64 * 1024 / 40);
+  zelframe::setLogHook(nullptr);
 }
 
 TEST(StringItemMarquee, WaitsThenMovesAndComesBackFromTheRight) {

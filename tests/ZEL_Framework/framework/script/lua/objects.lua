@@ -185,7 +185,7 @@ cases.array_misuse_raises_errors = function()
   arr:addObject(a)
   local rows = {
     {'index 1 out of range (count 1)', function() arr:objectAtIndex(1) end},
-    {'index 4294967295 out of range', function() arr:objectAtIndex(-1) end},
+    {'index 4294967295 out of range', function() arr:objectAtIndex(2^40) end},
     {'index 2 out of range (count 1)', function() arr:insertObject(a, 2) end},
     {'index 1 out of range (count 1)', function() arr:removeObjectAtIndex(1) end},
     {'index 1 out of range (count 1)', function() arr:fastRemoveObjectAtIndex(1) end},
@@ -197,6 +197,8 @@ cases.array_misuse_raises_errors = function()
     {'removeLastObject on an empty array', function() ZCArray:create():removeLastObject() end},
   }
   for _, row in ipairs(rows) do expect_error(row[1], row[2]) end
+  -- An unsigned index clamps at 0, as every unsigned number does.
+  expect_true(rawequal(a, arr:objectAtIndex(-1)), 'a negative index reads index 0')
   expect_eq(1, arr:count(), 'nothing changed')
   expect_true(rawequal(a, arr:objectAtIndex(0)), 'still usable')
   local nested = ZCArray:createWithObject(ZCArray:create())
