@@ -36,7 +36,7 @@ TEST_F(ModelTest, EachFixtureFightConvertsToItsEntries) {
        120,
        3,
        false,
-       {{500, 500, 0, "青铜剑", 0, -1}, {501, 501, 0, "青铜甲", 0, -1}, {101, 2, 1, "关羽魂魄", 0, 3}}},
+       {{500, 500, 0, "青铜剑", 0, -1}, {501, 501, 0, "青铜甲", 0, -1}, {10101, 2, 1, "关羽魂魄", 0, 3}}},
       // Equipment, skills, generals, souls, items: the bag's order is not theirs.
       {"outcomes",
        true,
@@ -47,7 +47,7 @@ TEST_F(ModelTest, EachFixtureFightConvertsToItsEntries) {
        {{502, 502, 0, "青铜符", 0, -1},
         {7001, 40001, 3, "烈火诀", 0, -1},
         {7002, 4, 2, "赵云", 0, -1},
-        {104, 5, 1, "黄忠魂魄", 0, 2},
+        {10104, 5, 1, "黄忠魂魄", 0, 2},
         {60002, 60002, 4, "经验丹", 2, 1}}},
       {"melee-won", true, 300, 900, 2, true, {{60001, 60001, 4, "银两袋", 1, 2}}},
       {"melee-lost", false, 0, 0, 0, false, {}},
