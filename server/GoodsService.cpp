@@ -286,7 +286,7 @@ G::TRewardBag GoodsService::bagOf(int itemId) {
     bag.mapCurrency = {{1, -500}};
     bag.vecItem = {itemOf(kWashItem, 1)};
     G::TUserEquipDebris d;
-    d.iDebrisID = kRowlessFragment;
+    d.iDebrisID = kPouchFragment;
     d.iCount = 2;
     bag.vecEquipDebris = {d};
   } else if (itemId == kLockedChest) {
