@@ -9,6 +9,7 @@
 #include "client/Protocol/VKFriendBeanReq.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/HeroTables.h"
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
@@ -25,6 +26,8 @@ namespace S = ShopSvrClientProto;
 namespace V = VKFriendBean;
 
 const int kStoreHour = 3600;
+// The treasure bag's souls recruit this general.
+const int kBagSoulGeneral = 104;
 const int kStoreDay = 86400;
 
 struct StoreItem {
@@ -260,7 +263,7 @@ G::TRewardBag GoodsService::bagOf(int itemId) {
     s.stBattlePos.nCol = -1;
     bag.vecSkill = {s};
     G::TUserHeroSoul soul;
-    soul.iSoulID = 104;
+    soul.iSoulID = herotables::soulOf(kBagSoulGeneral);
     soul.iCount = 5;
     bag.vecSoul = {soul};
     G::TUserEquipDebris d;
@@ -271,7 +274,7 @@ G::TRewardBag GoodsService::bagOf(int itemId) {
     bag.mapCurrency = {{1, -500}};
     bag.vecItem = {itemOf(kWashItem, 1)};
     G::TUserEquipDebris d;
-    d.iDebrisID = kRowlessFragment;
+    d.iDebrisID = kPouchFragment;
     d.iCount = 2;
     bag.vecEquipDebris = {d};
   } else if (itemId == kLockedChest) {

@@ -3,8 +3,8 @@
 // - 18039 describes every item the store knows (kItems), the locked chest
 //   needing kKeysNeeded keys;
 // - 18092 of the treasure bag gives a bag of all seven parts, of the pouch
-//   silver -500 (a balance never goes below 0), one washing item and a
-//   fragment without a table row, of the locked chest (with its keys)
+//   silver -500 (a balance never goes below 0), one washing item and two
+//   fragments of the demo tables (kPouchFragment), of the locked chest (with its keys)
 //   military orders, of a VIP pack (the shop's VIP gift, once bought) what
 //   the shop lists in it; each takes the item (and the keys) and adds the bag to
 //   the player; an item not held or not usable answers kNoSuchItem, another
@@ -47,7 +47,7 @@ class GoodsService {
   static constexpr int kTreasureBag = 60100, kPouch = 60101, kLockedChest = 60102, kKey = 60103;
   static constexpr int kKeysNeeded = 2;
   static constexpr int kWashItem = 61000;
-  static constexpr int kRowlessFragment = 90999;
+  static constexpr int kPouchFragment = 90504;  // 白银甲碎片
   static constexpr int kNoContents = 34, kNoSuchItem = 37, kBadCode = 38, kNoSuchGift = 31,
                        kIdentityFail = 78;
   static constexpr int kReceiveKind = 2;

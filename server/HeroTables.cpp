@@ -25,5 +25,22 @@ const std::map<int, int>& equipBaseMoney() {
   return money;
 }
 
+const std::map<int, int>& soulGenerals() {
+  static const std::map<int, int> generals = [] {
+    std::map<int, int> out;
+    demotables::forEachRow(demotables::parsed(kHeroTablesJson), "TDSoul", [&](const Json::Value& row) {
+      if (row["iID"].isInt() && row["iGeneral"].isInt()) out[row["iID"].asInt()] = row["iGeneral"].asInt();
+    });
+    return out;
+  }();
+  return generals;
+}
+
+int soulOf(int general) {
+  for (const auto& s : soulGenerals())
+    if (s.second == general) return s.first;
+  return -1;
+}
+
 }  // namespace herotables
 }  // namespace zeltest

@@ -7,8 +7,9 @@
 // - evolution consumes heroes of the same general; each gives its rank + 1
 //   points, and every kEvolutionPointsPerRank points raise the rank;
 // - a recruit takes `soulsPerRecruit` souls of a kind and adds a level-1
-//   hero of the general the soul names (`soulGeneral`, else the soul's own
-//   id, as the demo set numbers its souls), with the next free instance id;
+//   hero of the general the soul names (`soulGeneral`: the demo set's soul
+//   table unless a test gives its own; a soul it does not name recruits the
+//   general of its own id), with the next free instance id;
 // - the chart names every owned general (state 2) and every general a held
 //   soul recruits (state 1), by general id;
 // - a training of kind k (1 to 3) costs the pills and ingots of
@@ -28,6 +29,7 @@
 
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "server/HeroTables.h"
 
 namespace zeltest {
 
@@ -69,7 +71,7 @@ class HerosService {
   };
   struct Options {
     int soulsPerRecruit = 10;
-    std::map<int, int> soulGeneral;  // soul id -> general id
+    std::map<int, int> soulGeneral = herotables::soulGenerals();  // soul id -> general id
     // By training kind.
     std::map<int, TrainCost> trainCosts = {{1, {60004, 1, 0}}, {2, {60004, 2, 20}}, {3, {60004, 5, 100}}};
   };

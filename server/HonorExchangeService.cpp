@@ -5,6 +5,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/HeroTables.h"
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
@@ -20,6 +21,7 @@ namespace G = GameSvrClientProto;
 namespace S = ShopSvrClientProto;
 
 const int64_t kHonourDaySeconds = 86400, kHonourHourSeconds = 3600;
+const int kHonourGuanYu = 101;
 
 G::TShopGoodsInfo honourGoods(int mall, int kind, int id, const char* name, int price, int num,
                               const char* desc) {
@@ -46,8 +48,8 @@ const std::vector<int>& HonorExchangeService::refreshHours() {
 
 const std::vector<G::TShopGoodsInfo>& HonorExchangeService::pool() {
   static const std::vector<G::TShopGoodsInfo> goods = {
-      honourGoods(401, 0, 101, "关羽", 300, 1, "蜀国猛将，以荣誉换得"),
-      honourGoods(402, 1, 101, "关羽魂魄", 60, 5, "集齐魂魄可招募关羽"),
+      honourGoods(401, 0, kHonourGuanYu, "关羽", 300, 1, "蜀国猛将，以荣誉换得"),
+      honourGoods(402, 1, herotables::soulOf(kHonourGuanYu), "关羽魂魄", 60, 5, "集齐魂魄可招募关羽"),
       honourGoods(403, 2, 500, "青铜剑", 120, 1, "一把青铜打造的长剑"),
       honourGoods(404, 3, 40001, "烈火诀", 150, 1, "以烈火灼烧敌军的技能"),
       honourGoods(405, 4, 60006, "强化石", 40, 2, "强化装备所需的材料"),

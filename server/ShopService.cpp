@@ -4,6 +4,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/HeroTables.h"
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
@@ -20,6 +21,7 @@ namespace S = ShopSvrClientProto;
 const int kPackMall = 105, kEmptyPackMall = 106;
 // Goods sold a limited number of units.
 const int kLimitedMall = 104;
+const int kGuanYu = 101;
 
 G::TShopGoodsInfo shopGood(int mall, int kind, int id, const char* name, int currency, int price,
                            int disPrice, int secs, int vip, int num) {
@@ -107,11 +109,13 @@ const ShopHireKind kShopHireKinds[] = {
 // Heads previewed and hired: gold and silver heroes by turns, copper souls.
 const int kShopGoldHeroes[] = {110, 112, 109, 111};
 const int kShopSilverHeroes[] = {105, 106, 107, 108};
-const int kShopCopperSouls[] = {101, 104, 107};
+// The souls of these generals, as the soul table numbers them.
+const int kShopCopperGenerals[] = {101, 104, 107};
+int copperSoul(int turn) { return herotables::soulOf(kShopCopperGenerals[turn % 3]); }
 
 // The copper kind hires souls: its card previews the generals the first two
-// recruit (each soul of the demo set is its general's, by number).
-std::vector<int> copperPreview() { return {kShopCopperSouls[0], kShopCopperSouls[1]}; }
+// recruit.
+std::vector<int> copperPreview() { return {kShopCopperGenerals[0], kShopCopperGenerals[1]}; }
 
 const ShopHireKind* shopHireKind(int mall) {
   for (const ShopHireKind& k : kShopHireKinds)
@@ -182,7 +186,7 @@ S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGa
   got.iNum = 1;
   if (kind->mall == 1) {
     got.iGoodsType = 1;
-    got.iGoods = kShopCopperSouls[turn % 3];
+    got.iGoods = copperSoul(turn);
     addShopGood(u, got, 1);
     G::TUserHeroSoul s;
     s.iSoulID = got.iGoods;
@@ -208,7 +212,7 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
   return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
           shopItem(shopGood(107, 4, rewardbag::kWashItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
                    rewardbag::kWashItem, 2),
-          shopGood(102, 1, 101, "关羽魂魄", 1, 5000, 4000, -1, 0, 5),
+          shopGood(102, 1, herotables::soulOf(kGuanYu), "关羽魂魄", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),
           shopGood(kLimitedMall, 3, 40001, "烈火诀", 2, 120, 60, -1, 0, 1),
           shopPack(shopGood(kPackMall, 4, 60001, "新手礼包", 2, 50, 30, -1, 0, 1), 60005),
@@ -220,7 +224,8 @@ std::vector<G::TShopGoodsInfo> ShopService::goods() {
 std::string ShopService::vipGiftName(int level) { return "VIP" + std::to_string(level) + "礼包"; }
 
 std::vector<S::TGoodsBriefInfo> ShopService::vipPackContents(int level) {
-  return {shopBrief(5, 2, "金条", 10 * (level + 1)), shopBrief(1, 101, "关羽魂魄", level + 1)};
+  return {shopBrief(5, 2, "金条", 10 * (level + 1)),
+          shopBrief(1, herotables::soulOf(kGuanYu), "关羽魂魄", level + 1)};
 }
 
 std::vector<G::TShopGoodsInfo> ShopService::vipGifts() {

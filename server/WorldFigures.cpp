@@ -24,6 +24,7 @@ std::string worldFigures(RunServices& services) {
     f.addPieces(u.vecEquipmentInfo);
     f.addDebris(u.vecEquipDebris);
     f.addTasks(services.get<DailyTaskService>().list().vecTaskInfo);
+    f.addLordSkills(u.stCustomHeroInfo.mapCustSkill);
     return f.line();
   });
 }

@@ -44,6 +44,13 @@ void PlayFigures::addTasks(const std::vector<TDailyQuestTaskInfo>& list) {
     if (t.iParam2 > 0) tasks[t.iTaskID] = t.iParam2;
 }
 
+void PlayFigures::addLordSkills(const std::map<int, TCustSkill>& custom) {
+  for (const auto& s : custom) {
+    if (s.second.iCustSkillLevel != 0) lordSkills[s.first] = s.second.iCustSkillLevel;
+    if (s.second.iCustSkillProgress != 0) lordSkillExp[s.first] = s.second.iCustSkillProgress;
+  }
+}
+
 std::string PlayFigures::line() const {
   std::string out = "silver=" + std::to_string(silver) + " ingots=" + std::to_string(ingots) +
                     " prestige=" + std::to_string(prestige) + " orders=" + std::to_string(orders) +
@@ -65,6 +72,8 @@ std::string PlayFigures::line() const {
   add("gear", gear);
   add("rank", ranks);
   add("evolution", evolutions);
+  add("lordskill", lordSkills);
+  add("lordskillexp", lordSkillExp);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The world's figure line, which a play's checker holds against the
 // client's: one player's wallet, orders, forage, the territory's honour,
-// the inbox, items, skills, seated heroes and pieces, worked out by hand.
+// the inbox, items, skills, seated heroes, pieces and the lord's skills,
+// worked out by hand.
 #include "server/WorldFigures.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,14 @@ G::TUserLoginRsp worldPlayer() {
     e.iEvolution = std::get<3>(p);
     u.vecEquipmentInfo.push_back(e);
   }
+  // The lord's skills by slot: their level and experience into it, when not 0.
+  for (auto k : {std::make_tuple(2, 3, 40), std::make_tuple(4, 1, 0), std::make_tuple(7, 0, 0)}) {
+    G::TCustSkill c;
+    c.iCustSkillSlot = std::get<0>(k);
+    c.iCustSkillLevel = std::get<1>(k);
+    c.iCustSkillProgress = std::get<2>(k);
+    u.stCustomHeroInfo.mapCustSkill[c.iCustSkillSlot] = c;
+  }
   // The run seats hero 1002 in position 1.
   G::TGameHeroInfo h;
   h.iID = 1002;
@@ -63,7 +72,7 @@ TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
       "item.60210=3 "
       "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
       "rank.61=1 "
-      "evolution.61=2");
+      "evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40");
   // A change of the world is the next line's.
   services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
   services.territory().addHonour(-60);
@@ -73,7 +82,7 @@ TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
       "item.60210=3 "
       "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
       "rank.61=1 "
-      "evolution.61=2");
+      "evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ std::string figureLine(DataCenter* dc) {
   f.addPieces(dc->equipDataSource.getData().vecEquipSimpleInfo);
   f.addDebris(dc->equipDebrisDataSource.getData());
   f.addTasks(dc->dailyTaskDataSource.getData().vecTaskInfo);
+  f.addLordSkills(dc->lordDataSource.getData().customHeroInfo.mapCustSkill);
   return f.line();
 }
 

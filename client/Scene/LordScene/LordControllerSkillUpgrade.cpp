@@ -4,6 +4,7 @@
 
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ServerResult.h"
@@ -30,11 +31,12 @@ const int kSkillTextColumn = 1;
 namespace lordskill {
 
 Preview previewOf(int skillId, int level, int progress, int offer, int currentPower) {
-  Preview p{level, currentPower};
+  Preview p{level, currentPower, progress};
   DBSearcher* db = DBSearcher::sharedInstance();
   GameDBConfigProto::TBossSkillLvl* row = db ? db->searcheBossSkill(skillId, level) : nullptr;
   if (!row || offer < 1) return p;
-  int total = progress + offer;
+  int& total = p.progress;
+  total += offer;
   while (row && total >= row->iSoulValue) {
     GameDBConfigProto::TBossSkillLvl* next = db->searcheBossSkill(skillId, p.level + 1);
     if (!next) break;
@@ -100,6 +102,7 @@ void LordControllerSkillUpgrade::handleUpdateSkill(const gs::TCustHeroSkillUpLev
   }
   if (m_page) m_page->skillUpgraded(rsp->stCustSkill.iCustSkillSlot);
   PLAY_EFFECT(Yingxiongjinjie_EFFECT);
+  zelReachMilestone(lordskill::kUpgradedMilestone);
 }
 
 }  // namespace zelframe

@@ -16,14 +16,19 @@ class CProject;
 
 namespace lordskill {
 
+// Reached once an upgrade's reply is in the data centre (the plays' end point).
+inline constexpr char kUpgradedMilestone[] = "lord-skill-upgraded";
+
 struct Preview {
   int level;
   int power;
+  int progress;  // the experience gathered into `level`
 };
 // Where `offer` experience takes a skill of boss skill `skillId` at `level`
 // with `progress` gathered: each level's row needs its iSoulValue to pass;
 // the walk stops at the last level with a row. `power` is int(fSword) of
-// the level reached (`currentPower` when none is).
+// the level reached (`currentPower` when none is), `progress` what is left
+// into it.
 Preview previewOf(int skillId, int level, int progress, int offer, int currentPower);
 // The owned souls after `consumed`: kinds not consumed stay, kinds consumed
 // by at least their count go, the rest keep the difference.

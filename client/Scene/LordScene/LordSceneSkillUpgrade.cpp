@@ -9,6 +9,7 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Equipment/EquipEvolveScene.h"
 #include "client/Scene/FightResult/ResultParts.h"
 #include "client/Scene/Heros/HeroSelectScene.h"
@@ -201,6 +202,7 @@ void LordSceneSkillUpgrade::initDisplay(int key) {
   dropSoulIcons();
   m_chosen.clear();
   m_souls.clear();
+  m_offer = 0;
 }
 
 void LordSceneSkillUpgrade::setSkillExpProgress(int current, int after, int need) {
@@ -270,6 +272,7 @@ void LordSceneSkillUpgrade::onHeroSelected(std::vector<int>& ids) {
     m_souls.push_back(send);
     offer += soul->tSoul.iSoulValue * soul->count;
   }
+  m_offer = offer;
   setSkillExpOffer(offer);
   setSkillExpProgress(m_progress, m_progress + offer, m_need);
   const lordskill::Preview p = lordskill::previewOf(m_skillId, m_level, m_progress, offer, m_power);
@@ -291,8 +294,23 @@ void LordSceneSkillUpgrade::skillUpgraded(int key) {
 
 bool LordSceneSkillUpgrade::confirmItemAction(ZelNode*, ZelNode*) {
   screenkit::playPress();
+  if (!m_souls.empty()) promiseUpgrade().log();
   m_control->requestUpdateSkill(m_key, m_souls);
   return true;
+}
+
+// What the offer leaves: the level and experience the preview shows, and
+// the souls offered gone (each kind is offered whole).
+Promise LordSceneSkillUpgrade::promiseUpgrade() const {
+  const lordskill::Preview p = lordskill::previewOf(m_skillId, m_level, m_progress, m_offer, m_power);
+  Promise promise(lordskill::kUpgradedMilestone);
+  promise.endsAt(Promise::figureKey("lordskill", m_key), p.level)
+      .endsAt(Promise::figureKey("lordskillexp", m_key), p.progress);
+  for (const GameSvrClientProto::TUserHeroSoul& s : m_souls) {
+    const TSoulParam* held = SoulModel::getSoulParam(s.iSoulID);
+    promise.endsAt(Promise::figureKey("soul", s.iSoulID), (held ? held->count : s.iCount) - s.iCount);
+  }
+  return promise;
 }
 
 bool LordSceneSkillUpgrade::cancelItemAction(ZelNode*, ZelNode*) {

@@ -14,6 +14,7 @@ namespace zelframe {
 
 class CSprite;
 class Progress;
+class Promise;
 class StringItem;
 
 class LordSceneSkillUpgrade : public StudioWindow, public LordSkillUpgradeOwner {
@@ -67,10 +68,12 @@ class LordSceneSkillUpgrade : public StudioWindow, public LordSkillUpgradeOwner 
   void placeAfter(StringItem* preview, StringItem* value, int item);
   void dropSoulIcons();
   Progress* bar(Progress*& bar, int sprite);
+  Promise promiseUpgrade() const;
 
   ScreenKit m_kit;  // first: it goes last
   int m_key = 0;
   int m_skillId = 0, m_level = 0, m_progress = 0, m_need = 0, m_power = 0;
+  int m_offer = 0;  // the experience the chosen souls give
   std::vector<int> m_chosen;
   std::vector<GameSvrClientProto::TUserHeroSoul> m_souls;
   CSprite* m_icon = nullptr;

@@ -183,6 +183,8 @@ void ShopControler::requestBuyShopGoodsVIP(int mallId, int count) {
     notifyIngotsShort(mallId, price);
     return;
   }
+  // The gift's price off the ingots and its pack held more, as for goods.
+  promisePurchase(gift->shopItemsInfo, price, count);
   MsgEncoder e;
   e.encodeBuyShopGoods(mallId, count, kBuyVipGift);
   ScreenKit::send<msg::ShopGoodsBuy>(e, ScreenKit::Wait::Show);
@@ -376,6 +378,8 @@ void ShopControler::parseBuyShopGoodsVIP(const ShopSvrClientProto::TBuyShopGoods
     notifyShop<VipBought>(model->getVipParaByMallID(mallId));
   }
   screenkit::toast(kVipBought);
+  // The pack is held and the ingots paid: the figures of the milestone are its result.
+  zelReachMilestone("shop-bought");
 }
 
 void ShopControler::parseBuyShopGoodsItem(const ShopSvrClientProto::TBuyShopGoodsRsp* rsp) {

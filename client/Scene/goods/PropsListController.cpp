@@ -28,7 +28,6 @@ const int kCurrencyRaceTicket = 11;
 const int kSumTable = 1;
 const int kSumColumn = 1;
 const size_t kSumTextMax = 127;
-const size_t kTipsShown = 2;
 
 TShopParaDetail rewardRecord(int kind, int id, int count) {
   TShopParaDetail d;
@@ -176,15 +175,20 @@ void PropsListController::handleEquipDebris(std::vector<TShopParaDetail>& out,
   if (added) centre()->equipDebrisDataSource.notifyObservers(nullptr);
 }
 
+// Every record is named: what came under "获得", what went (a negative
+// count, as a pouch's fine) under "失去" with its amount.
 std::string PropsListController::tipsText(const std::vector<TShopParaDetail>& goods) {
-  if (goods.empty()) return std::string();
-  std::string text = screenkit::gbk("获得");
-  const size_t shown = goods.size() < kTipsShown ? goods.size() : kTipsShown;
-  for (size_t i = 0; i < shown; ++i) {
-    if (i > 0) text += ",";
-    text += goods[i].tGoodsBriefInfo.sName + "x" + std::to_string(goods[i].tGoodsBriefInfo.iCount);
+  std::string gained, lost;
+  for (const TShopParaDetail& g : goods) {
+    const int count = g.tGoodsBriefInfo.iCount;
+    std::string& part = count < 0 ? lost : gained;
+    if (!part.empty()) part += ",";
+    part +=
+        g.tGoodsBriefInfo.sName + "x" + std::to_string(count < 0 ? -static_cast<long long>(count) : count);
   }
-  if (goods.size() > kTipsShown) text += screenkit::gbk("等物品");
+  std::string text;
+  if (!gained.empty()) text = screenkit::gbk("获得") + gained;
+  if (!lost.empty()) text += (text.empty() ? "" : screenkit::gbk("，")) + screenkit::gbk("失去") + lost;
   return text;
 }
 

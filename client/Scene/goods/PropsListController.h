@@ -59,13 +59,14 @@ class PropsListController : public KitComponent<Component> {
   static void handleEquipDebris(std::vector<TShopParaDetail>& out,
                                 const std::vector<GameSvrClientProto::TUserEquipDebris>& fragments,
                                 bool apply);
-  // A toast of the first two goods, or (asList) the list presentation.
+  // A toast naming every good, or (asList) the list presentation.
   static void showTips(std::vector<TShopParaDetail>& goods, bool asList);
   // One currency toast for a sum of forage, orders or race tickets; the
   // use-result dialog otherwise.
   static void showItemList(const std::vector<TShopParaDetail>& goods);
   static void handleItemUsedRename();
-  // The toast text of showTips (UTF-8 around the records' GBK names); empty
+  // The toast text of showTips, in GBK: the goods gained after "获得", those
+  // lost (a negative count) after "失去", each named with its amount; empty
   // for no goods.
   static std::string tipsText(const std::vector<TShopParaDetail>& goods);
 

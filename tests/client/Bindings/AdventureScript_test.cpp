@@ -1,8 +1,8 @@
 // The demo set's adventure script after the client's own start on the demo
 // login, against the local server's affairs: the file the login runs, its
-// page put up by the adventure entry (toast, guide step, hero items, the
-// affair request and its reply), its main action's gift result, and the
-// native stand-in when the script or its function is missing.
+// page put up by the adventure entry (toast, guide step, the affair request
+// and its reply, the hero items it brings), its main action's gift result,
+// and the native stand-in when the script or its function is missing.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -23,6 +23,7 @@
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DefendDragon/DefendDragonScene.h"
 #include "client/Scene/Heros/HeroItem.h"
+#include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/AdventurePage.h"
@@ -163,6 +164,12 @@ class AdventureScript : public ::testing::Test {
       if (h->gHeroID == id) return h->heroName;
     return "";
   }
+  // The heroes strongest first, as the heroes screen orders them.
+  std::vector<THeroParam*> strongest() {
+    std::vector<THeroParam*> out = heroes();
+    sortHeroes(out, E_HERO_COMPARATOR_1);
+    return out;
+  }
   // The main action collects the finished affair: one request, the server
   // pays, the player's silver shows it and the gift result lists it.
   void collectAffair(std::vector<GiftSceneResult*>& gifts) {
@@ -198,15 +205,22 @@ class AdventureScript : public ::testing::Test {
 };
 
 // The entry opens the script's page: the main UI, a toast, the guide step
-// over the first button, a hero item a hero, the affair asked for and its
-// finished affair shown; its main action collects it into a gift result,
-// then sends an idle hero.
+// over the first button, the affair asked for and its finished affair
+// shown with a hero item a hero, strongest first whatever order the hero
+// model's list was left in, none before the reply; its main action
+// collects the affair into a gift result, then sends the strongest idle
+// hero.
 TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift) {
   ASSERT_TRUE(runScriptFile());
   ASSERT_EQ("", run("assert(type(AdventureScene.showAdventureScene) == 'function')"));
+  // A screen before left the model's list weakest first.
+  sortHeroes(heroes(), E_HERO_COMPARATOR_2);
   ASSERT_TRUE(root->gotoAdventure(-1));
   StudioWindow* window = pageField<StudioWindow>("window");
   ASSERT_NE(window, nullptr);
+  std::vector<HeroItem*> items;
+  adventureCollect(window, items);
+  EXPECT_TRUE(items.empty()) << "heroes listed before the affairs' reply";
   EXPECT_EQ(window, root->getMainUI());
   EXPECT_EQ(nullptr, dynamic_cast<AdventurePage*>(root->getMainUI()));
   ASSERT_NE(window->getProject(), nullptr);
@@ -234,16 +248,6 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
   EXPECT_EQ(first->getWidth(), hole.getw());
   EXPECT_EQ(first->getHeight(), hole.geth());
 
-  // One hero item a hero the registry reads, each named for its hero.
-  std::vector<HeroItem*> items;
-  adventureCollect(window, items);
-  ASSERT_FALSE(heroes().empty());
-  ASSERT_EQ(std::min<size_t>(heroes().size(), kAdventureHeroMax), items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    ASSERT_NE(items[i]->getNameText(), nullptr);
-    ASSERT_LE(heroes()[i]->heroName.size(), 12u);
-    EXPECT_EQ(heroes()[i]->heroName, items[i]->getNameText()->getString()) << i;
-  }
   // Past the toast, a tap beside the hole puts the step away.
   stage.frames(kAdventureToastFrames);
   tapAt(320, 60);
@@ -256,6 +260,18 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
       << server.receivedCount() << " requests";
   EXPECT_EQ(1, affairRequests(msg::GovAffairInfo::kId));
   EXPECT_EQ(screenkit::gbk("政务已完成，归来的武将：") + heroName(firstHero), note());
+  // With the reply, one hero item a hero the registry reads, strongest
+  // first, each named for its hero.
+  items.clear();
+  adventureCollect(window, items);
+  const std::vector<THeroParam*> order = strongest();
+  ASSERT_FALSE(order.empty());
+  ASSERT_EQ(std::min<size_t>(order.size(), kAdventureHeroMax), items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    ASSERT_NE(items[i]->getNameText(), nullptr);
+    ASSERT_LE(order[i]->heroName.size(), 12u);
+    EXPECT_EQ(order[i]->heroName, items[i]->getNameText()->getString()) << i;
+  }
 
   // The main action collects it: the server pays, the player's silver
   // shows it and the gift result lists it.
@@ -270,8 +286,7 @@ TEST_F(AdventureScript, TheEntryOpensTheScriptsPageAndItsMainActionShowsTheGift)
   ASSERT_TRUE(tap(pageField<Component>("main")));
   ASSERT_TRUE(framesUntil([&] { return affairRequests(msg::GovAffairSetGeneral::kId) == 1; }));
   ASSERT_TRUE(framesUntil([&] { return note().find(screenkit::gbk("已派遣武将：")) == 0; }));
-  EXPECT_EQ(screenkit::gbk("已派遣武将：") + heroes()[0]->heroName + screenkit::gbk("，归来需 60 秒"),
-            note());
+  EXPECT_EQ(screenkit::gbk("已派遣武将：") + order[0]->heroName + screenkit::gbk("，归来需 60 秒"), note());
 }
 
 // The page's first button opens the dragon defence as the stand-in's does;

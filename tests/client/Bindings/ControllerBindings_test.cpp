@@ -157,7 +157,7 @@ TEST_F(ControllerBindings, TheRewardPathAppendsRecordsAndAppliesOnlyWhenAsked) {
   ASSERT_EQ("", run("PropsListController:showTips(none, false)"));
   EXPECT_EQ(toastText(), "");
   ASSERT_EQ("", run("PropsListController:showTips(three, false)"));
-  EXPECT_EQ(toastText(), "获得silverx100,orex2等物品");
+  EXPECT_EQ(toastText(), "获得silverx100,orex2,keyx1");
   EXPECT_EQ("", run("local c = PropsListController:new(nil) assert(c.__CommunicationListener__ ~= nil)"
                     " c:delete() three, none, items, goods = nil"));
 }

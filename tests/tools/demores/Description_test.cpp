@@ -573,6 +573,44 @@ TEST(DemoDescription, NoSharedPortraitNamesAHero) {
   }
 }
 
+// Each general's portrait (column 2 of table 0, by its icon id) is a card
+// that names it: the holder of an official position, or any card, shows
+// which hero it is, not a shared word.
+TEST(DemoDescription, EveryGeneralsPortraitNamesIt) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string desc = src + "/tools/demores/desc/";
+  // Action -> frame -> clip -> image label, over every fragment of the package.
+  std::map<std::string, std::string> actionFrame, frameClip, clipImage, imageLabel;
+  for (const auto& entry : std::filesystem::directory_iterator(desc + "packages/Character.pakx")) {
+    const Json::Value d = readDescription(entry.path().string());
+    for (const Json::Value& a : d["actions"])
+      if (!a["keys"].empty()) actionFrame[a["name"].asString()] = a["keys"][0]["frame"].asString();
+    for (const Json::Value& f : d["frames"])
+      if (!f["clips"].empty()) frameClip[f["name"].asString()] = f["clips"][0]["clip"].asString();
+    for (const Json::Value& c : d["clips"]) clipImage[c["name"].asString()] = c["image"].asString();
+    for (const Json::Value& i : d["images"]) imageLabel[i["name"].asString()] = i.get("label", "").asString();
+  }
+  std::map<int, std::string> portraits;  // icon id -> the portrait's label
+  const Json::Value fight = readDescription(desc + "packages/Character.pakx/fight.json");
+  for (const Json::Value& t : fight["tables"]) {
+    if (t["index"].asInt() != 0) continue;
+    for (const Json::Value& r : t["rows"])
+      portraits[r[0].asInt()] = imageLabel[clipImage[frameClip[actionFrame[r[2]["action"].asString()]]]];
+  }
+  int generals = 0;
+  const Json::Value heroes = readDescription(desc + "tables/heros.json");
+  for (const Json::Value& t : heroes["tables"]) {
+    if (t["file"].asString().rfind("general/", 0) != 0) continue;
+    for (const Json::Value& r : t["rows"]) {
+      SCOPED_TRACE(r["sName"].asString());
+      ++generals;
+      ASSERT_EQ(portraits.count(r["iIcon"].asInt()), 1u);
+      EXPECT_EQ(portraits[r["iIcon"].asInt()], r["sName"].asString());
+    }
+  }
+  EXPECT_GT(generals, 0);
+}
+
 // A hero's HP is his troops: the hero screens' marks of it read the name
 // the lord page gives the lord's troops (兵力), not a second word for it.
 TEST(DemoDescription, EveryTroopsMarkReadsTheLordPagesName) {

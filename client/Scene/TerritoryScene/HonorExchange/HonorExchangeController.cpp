@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -78,6 +79,9 @@ void HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyS
   d->territoryDataSource.updateHornor(rsp.iLeftCurrency);
   std::vector<TShopParaDetail> goods;
   rewardHandleBag(goods, rsp.stRewardBag, true);
+  // Reached once the bag is the player's: the honour's notice above comes
+  // before it, and what the goods gave must be held when the figures are read.
+  zelReachMilestone("honour-bought");
 }
 
 }  // namespace zelframe

@@ -223,7 +223,6 @@ void HonorExchangeDialog::updateSelf(void* param) {
     screenkit::toast("兑换成功");
     updateHonorValue();
     updateHonorListItemForHonorValue(m_model ? m_model->lastBoughtMallId() : -1);
-    zelReachMilestone("honour-bought");
   }
 }
 

@@ -71,6 +71,14 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
     e.iEvolution = std::get<3>(p);
     dc->equipDataSource.getData().vecEquipSimpleInfo.push_back(e);
   }
+  // The lord's skills by slot: their level and experience into it, when not 0.
+  for (auto k : {std::make_tuple(2, 3, 40), std::make_tuple(4, 1, 0), std::make_tuple(7, 0, 0)}) {
+    gs::TCustSkill c;
+    c.iCustSkillSlot = std::get<0>(k);
+    c.iCustSkillLevel = std::get<1>(k);
+    c.iCustSkillProgress = std::get<2>(k);
+    dc->lordDataSource.getData().customHeroInfo.mapCustSkill[c.iCustSkillSlot] = c;
+  }
   // An empty position is no figure.
   gs::TOfficialPositionInfo held, empty;
   held.iGHeroID = 1015;
@@ -88,7 +96,7 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   const std::string figures =
       " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 exp=0 item.60001=3 "
       "item.60210=3 skill.3004=4 skillexp.3004=40 position.2=1015 piece.500=1 piece.501=1 gear.61=500 "
-      "gear.62=501 rank.61=1 evolution.61=2";
+      "gear.62=501 rank.61=1 evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40";
   EXPECT_EQ(lines(),
             (std::vector<std::string>{"game-login-answered silver=58000" + figures,
                                       "main-screen silver=58000" + figures, "end silver=56000" + figures}));

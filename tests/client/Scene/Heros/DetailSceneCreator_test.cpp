@@ -58,7 +58,8 @@ TEST_F(DialogStage, TheCreatorPreviewsConfigurationThings) {
   } cases[] = {
       {DetailSceneCreator::kGoodsGeneral, 105, true},
       {DetailSceneCreator::kGoodsGeneral, 9, false},
-      {DetailSceneCreator::kGoodsSoul, 113, true},
+      {DetailSceneCreator::kGoodsSoul, 10113, true},
+      {DetailSceneCreator::kGoodsSoul, 113, false},  // a general's id is no soul's
       {DetailSceneCreator::kGoodsEquip, 503, true},
       {DetailSceneCreator::kGoodsEquip, 20099, false},
       {DetailSceneCreator::kGoodsSkill, 40003, true},
@@ -75,7 +76,7 @@ TEST_F(DialogStage, TheCreatorPreviewsConfigurationThings) {
 
 TEST_F(DialogStage, ASoulPreviewShowsItsGeneralsIconAndBaseStats) {
   auto* d = dynamic_cast<HeroDetailScene*>(
-      keep(DetailSceneCreator::showDetailScene2(113, DetailSceneCreator::kGoodsSoul)));
+      keep(DetailSceneCreator::showDetailScene2(10113, DetailSceneCreator::kGoodsSoul)));
   ASSERT_NE(d, nullptr);
   const TSoulParam& s = DetailSceneCreator::soulRecord();
   EXPECT_EQ(d->getHero(), static_cast<const THeroParam*>(&s));

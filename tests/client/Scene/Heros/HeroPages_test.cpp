@@ -52,6 +52,7 @@
 #include "support/script/LuaEngineFixture.h"
 #include "tests/client/Scene/Heros/HeroStage.h"
 #include "support/heros/RequestFixture.h"
+#include "support/screens/ScreenOrigin.h"
 #include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
@@ -497,6 +498,54 @@ TEST_F(Pages, TabsSwitchTheListsAndTheCurrentTabDoesNothing) {
   EXPECT_FALSE(page->getSoulList()->isVisible());
   page->hideNotify();
   EXPECT_EQ(page->getHeroTree(), nullptr);
+}
+
+// Each list lies inside the main screen's page area, above the function
+// bar, and scrolls to its last row: dragged up to its end, that row shows
+// whole there (the seventh soul of a full list was under the bar).
+TEST_F(Pages, EveryListScrollsToItsLastRowAboveTheFunctionBar) {
+  HerosScene* page = heroesScreen(root);
+  ASSERT_NE(page, nullptr);
+  CABase* area = root->getBaseInLayout(RootScene::kRootLayout, RootScene::kPageItem);
+  ASSERT_NE(area, nullptr);
+  const int areaBottom = area->getY() + area->getHeight();
+  struct Tab {
+    const char* name;
+    int tab;
+    std::function<List*()> list;
+    std::function<Component*()> last;
+  };
+  const Tab tabs[] = {
+      {"heroes", ETabHero_Hero, [&] { return page->getHeroList(); },
+       [&]() -> Component* { return page->getHeroRows().back(); }},
+      {"souls", ETabHero_Soul, [&] { return page->getSoulList(); },
+       [&]() -> Component* { return page->getSoulRows().back(); }},
+  };
+  for (const Tab& t : tabs) {
+    page->changeTab(t.tab);
+    stage.frames(2);
+    List* list = t.list();
+    ASSERT_NE(list, nullptr) << t.name;
+    int lx = 0, ly = 0;
+    ASSERT_TRUE(zeltest::screenOrigin(&stage.system(), list, lx, ly)) << t.name;
+    EXPECT_LE(ly + list->getHeight(), areaBottom) << t.name << ": the list runs under the function bar";
+    // Drag the content up, a step a frame, until it moves no more.
+    const int x = lx + list->getWidth() / 2, from = ly + list->getHeight() - 20, to = ly + 20;
+    for (int drag = 0; drag < 4; ++drag) {
+      stage.system().touchEventDown(x, from);
+      stage.frames(1);
+      for (int y = from; y >= to; y -= 40) {
+        stage.system().touchEventMoved(x, y);
+        stage.frames(1);
+      }
+      stage.system().touchEventUp(x, to);
+      stage.frames(10);
+    }
+    // A row is placed in its list's frame, the view port already applied.
+    const int ry = ly + t.last()->getY();
+    EXPECT_GE(ry, ly) << t.name;
+    EXPECT_LE(ry + t.last()->getHeight(), areaBottom) << t.name << ": the last row stays hidden";
+  }
 }
 
 // A hero's or a soul's head opens its detail over the main screen with the

@@ -23,11 +23,11 @@ namespace herostage {
 
 // Heroes of the demo login (instance id, general): 1001 (101, deployed,
 // rank 0), 1002 (102, deployed, rank 1), 1003 (103, rank 2), 1004 (104,
-// the only one of its general), 1017 (101, level 3); souls 101 (12 held of
-// 10 needed) and 107 (9 of 10).
+// the only one of its general), 1017 (101, level 3); souls 10101 (关羽's, 12
+// held of 10 needed) and 10107 (刘备's, 9 of 10).
 constexpr int kDeployedRank0 = 1001, kDeployedRank1 = 1002, kRank2 = 1003, kLoneGeneral = 1004,
               kSecond101 = 1017;
-constexpr int kSoulEnough = 101, kSoulShort = 107;
+constexpr int kSoulEnough = 10101, kSoulShort = 10107;
 
 class HeroStage : public ::testing::Test {
  protected:

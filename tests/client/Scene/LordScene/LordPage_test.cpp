@@ -396,7 +396,7 @@ TEST_F(LordSkills, APowerBelowOneIsNotShown) {
 TEST_F(LordSkills, TheUpgradePagePreviewsWhereAnOfferLeads) {
   const struct {
     int level, progress;
-    std::vector<int> counts;  // of the demo souls 101, 104, 107, 110, 113
+    std::vector<int> counts;  // of the demo souls 10101, 10104, 10107, 10110, 10113
     const char* offer;
     const char* levelPreview;  // "" hidden
     const char* powerPreview;
@@ -411,7 +411,7 @@ TEST_F(LordSkills, TheUpgradePagePreviewsWhereAnOfferLeads) {
       // Level 10 has no row above it: the walk stops there.
       {10, 990, {2}, "本次吞噬可得20点经验", "", "", "经验：1010/1000"},
   };
-  const int souls[] = {101, 104, 107, 110, 113, 116};
+  const int souls[] = {10101, 10104, 10107, 10110, 10113, 10116};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offer);
     skills(9, 6, 2);

@@ -63,7 +63,7 @@ namespace gs = GameSvrClientProto;
 namespace {
 
 const int kPlaySkillKey = 2;      // the demo lord's skill in use: level 1 at 40
-const int kPlaySoul = 101;        // twelve of them, 10 each: 160 passes level 1 with 60 left
+const int kPlaySoul = 10101;      // twelve of them, 10 each: 160 passes level 1 with 60 left
 const int kPlayPosition = 2;      // open at the demo's prestige, held by nobody
 const int kPlayRunHolder = 1002;  // holds position 1 in the run
 const int kPlayJewel = 60701;     // three held, each one point of intimacy
@@ -285,7 +285,7 @@ TEST_F(LordPlay, FromTheCityWashLockUpgradeSetAndGive) {
   EXPECT_EQ(lordPlaySouls(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul, kPlaySoul), 0);
   EXPECT_EQ(lordPlaySouls(held().vecSoul, kPlaySoul), 0);
   // The other souls stay.
-  EXPECT_EQ(lordPlaySouls(held().vecSoul, 104), 11);
+  EXPECT_EQ(lordPlaySouls(held().vecSoul, 10104), 11);
   // The upgrade's effect page, closed by a tap once it allows; 返回 then
   // leads back to the page, whose skills tab shows the new level.
   EvolveAnimation* effect = nullptr;

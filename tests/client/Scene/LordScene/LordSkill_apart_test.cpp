@@ -46,26 +46,27 @@ class LordSkillPreview : public ::testing::Test {
 TEST_F(LordSkillPreview, AnOfferWalksTheLevelsWhileTheirRowsLast) {
   const struct {
     std::map<int, std::pair<int, float>> rows;
-    int level, progress, offer, wantLevel, wantPower;
+    int level, progress, offer, wantLevel, wantPower, wantProgress;
   } cases[] = {
       // Level 3 at 40 of 100, offer 150: 190 passes level 3 with 90 left,
       // which passes level 4 (need 90) when level 5 has a row.
-      {{{3, {100, 30.9f}}, {4, {90, 40.5f}}, {5, {200, 55.0f}}}, 3, 40, 150, 5, 55},
-      {{{3, {100, 30.9f}}, {4, {91, 40.5f}}, {5, {200, 55.0f}}}, 3, 40, 150, 4, 40},
-      // Level 5 has no row: the walk stops at 4.
-      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}}, 3, 40, 150, 4, 40},
+      {{{3, {100, 30.9f}}, {4, {90, 40.5f}}, {5, {200, 55.0f}}}, 3, 40, 150, 5, 55, 0},
+      {{{3, {100, 30.9f}}, {4, {91, 40.5f}}, {5, {200, 55.0f}}}, 3, 40, 150, 4, 40, 90},
+      // Level 5 has no row: the walk stops at 4, what is left stays there.
+      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}}, 3, 40, 150, 4, 40, 90},
       // Exactly the remaining need: one level, leftover 0.
-      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}, {5, {10, 50.0f}}}, 3, 40, 60, 4, 40},
-      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}}, 3, 40, 59, 3, 30},
-      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}}, 3, 40, 0, 3, 30},
+      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}, {5, {10, 50.0f}}}, 3, 40, 60, 4, 40, 0},
+      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}}, 3, 40, 59, 3, 30, 99},
+      {{{3, {100, 30.9f}}, {4, {10, 40.5f}}}, 3, 40, 0, 3, 30, 40},
       // No row of the current level: no preview.
-      {{{4, {10, 40.5f}}}, 3, 40, 500, 3, 30},
+      {{{4, {10, 40.5f}}}, 3, 40, 500, 3, 30, 40},
   };
   for (const auto& c : cases) {
     levels(c.rows);
     const lordskill::Preview p = lordskill::previewOf(kTestBossSkill, c.level, c.progress, c.offer, 30);
     EXPECT_EQ(p.level, c.wantLevel) << c.offer;
     EXPECT_EQ(p.power, c.wantPower) << c.offer;
+    EXPECT_EQ(p.progress, c.wantProgress) << c.offer;
   }
 }
 

@@ -151,7 +151,8 @@ TEST_F(RewardPathTest, AppliedBagChangesThePlayersData) {
   EXPECT_EQ(knownHeld, 6);
 }
 
-TEST_F(RewardPathTest, TipsNameTheFirstTwoGoods) {
+// Every good is named with its amount; a loss reads as a loss.
+TEST_F(RewardPathTest, TipsNameEveryGoodAndALossAsALoss) {
   struct Case {
     std::vector<TShopParaDetail> goods;
     const char* text;
@@ -159,16 +160,20 @@ TEST_F(RewardPathTest, TipsNameTheFirstTwoGoods) {
       {{named("silver", 100, kGoodsCurrency), named("ore", 2)}, "获得silverx100,orex2"},
       {{named("ore", 2)}, "获得orex2"},
       {{named("silver", 100, kGoodsCurrency), named("ore", 2), named("key", 1)},
-       "获得silverx100,orex2等物品"},
+       "获得silverx100,orex2,keyx1"},
+      // A pouch's fine, its pill and its fragments.
+      {{named("silver", -500, kGoodsCurrency), named("wash", 1), named("shard", 2, kGoodsEquipmentDebris)},
+       "获得washx1,shardx2，失去silverx500"},
+      {{named("silver", -500, kGoodsCurrency)}, "失去silverx500"},
       {{}, ""},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(utf8(PropsListController::tipsText(c.goods)), c.text);
   }
-  std::vector<TShopParaDetail> goods = cases[2].goods;
+  std::vector<TShopParaDetail> goods = cases[3].goods;
   PropsListController::showTips(goods, false);
-  EXPECT_EQ(toastText(), "获得silverx100,orex2等物品");
+  EXPECT_EQ(toastText(), "获得washx1,shardx2，失去silverx500");
   Toast::destroyInstance();
   std::vector<TShopParaDetail> none;
   PropsListController::showTips(none, false);

@@ -39,6 +39,12 @@ gs::TUserItemInfo heldOf(int id, int count) {
   return i;
 }
 
+int debrisHeld(const std::vector<gs::TUserEquipDebris>& held, int id) {
+  int n = 0;
+  for (const gs::TUserEquipDebris& d : held) n += d.iDebrisID == id ? d.iCount : 0;
+  return n;
+}
+
 std::map<int, int> countsOf(const std::vector<gs::TUserItemInfo>& items) {
   std::map<int, int> out;
   for (const gs::TUserItemInfo& i : items) out[i.iItemID] += i.iCount;
@@ -118,15 +124,16 @@ TEST_F(StoreServerTest, OpeningContainersLeavesItemsAndWalletAgreeing) {
   ASSERT_TRUE(pumpUntil([&] { return clientCount(GoodsService::kTreasureBag) == 1; }));
   EXPECT_EQ(dc()->heroDataSource.getData().vecGameHerosInfo.size(), heroes + 1);
   expectAgreement();
-  // Silver -500 of 3200 and a washing item; the fragment without a row is
-  // not the client's.
+  // Silver -500 of 3200, a washing item and two fragments: the toast names
+  // all three, the fine as a loss, and the fragments are the client's as
+  // the world's.
   controller->requestItemUsed(GoodsService::kPouch);
   ASSERT_TRUE(pumpUntil([&] { return clientCount(GoodsService::kPouch) == 0; }));
-  EXPECT_EQ(toastText().rfind("获得", 0), 0u) << toastText();
+  EXPECT_EQ(toastText(), "获得washx1,pouch shardx2，失去silverx500");
   expectAgreement();
   EXPECT_EQ(dc()->mainCityDataSource.getData().iSilverBalance, 2700);
-  for (const gs::TUserEquipDebris& d : dc()->equipDebrisDataSource.getData())
-    EXPECT_NE(d.iDebrisID, GoodsService::kRowlessFragment);
+  EXPECT_EQ(debrisHeld(dc()->equipDebrisDataSource.getData(), GoodsService::kPouchFragment), 2);
+  EXPECT_EQ(debrisHeld(player->player().vecEquipDebris, GoodsService::kPouchFragment), 2);
 }
 
 TEST_F(StoreServerTest, AKeyShortOfTheUseNamesTheKeyAndSendsNothing) {

@@ -1,6 +1,6 @@
 // The shop's world with the store's rows: named currencies, a container,
-// a key item and its lock, ore and the washing item, so that reward bags
-// and uses can be followed by name.
+// a key item and its lock, ore, the washing item and the fragments, so that
+// reward bags and uses can be followed by name.
 #pragma once
 #include <string>
 
@@ -13,6 +13,7 @@ namespace storeworld {
 namespace db = GameDBConfigProto;
 
 const int kOre = 5001, kChest = 900, kLockedChest = 910, kKey = 7001, kRenameItem = 920;
+const int kPouchShard = 90504;  // the local server's pouch gives it
 const int kSilverHeld = 200;
 
 inline db::TItem storeItem(int id, const char* name, int type, int type2, int keyId, int keyCount) {
@@ -57,6 +58,16 @@ class StoreWorld : public ShopWorld {
     noItem.iID = 37;
     noItem.sErrorDesc = "no item %d";
     tables.writeRangeFile<TDErrorInfo>("errorinfo/", 1, 200, {{102, keyMissing}, {37, noItem}});
+    // The heroes' fragment and the one the local server's pouch gives, of
+    // the heroes' sword.
+    db::TEquipDebris shard, pouchShard;
+    shard.iID = 700;
+    shard.iQuality = 1;
+    shard.iEquipID = 500;
+    pouchShard = shard;
+    pouchShard.iID = kPouchShard;
+    pouchShard.sName = "pouch shard";
+    tables.writeFile<TDEquipDebris>("equipdebris.d", {{700, shard}, {kPouchShard, pouchShard}});
     zelframe::DBSearcher::destroyInstance();
     zelframe::MainData& main = zelframe::DataCenter::sharedDataCenter()->mainCityDataSource.getData();
     main.iSilverBalance = kSilverHeld;

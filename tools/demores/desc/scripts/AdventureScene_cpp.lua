@@ -132,14 +132,24 @@ local function setCaption(item, text)
   item:setSize(kButtonW - shift, kFont)
 end
 
--- The player's heroes as the model registry hands them out.
+-- The player's heroes as the model registry holds them, strongest first as
+-- the heroes screen orders them (quality, rank, level, experience, then
+-- general, each from the highest): the model's own list keeps the order the
+-- last screen that sorted it left, which is no order of this page's.
 local function readHeroes()
   local out = {}
   local list = ModelManager:sharedInstance():getHeroModel():getHeroParamList()
   for i = 0, list:size() - 1 do
     local h = list[i]
-    out[#out + 1] = { id = h.gHeroID, name = h.heroName, level = h:getLevel() }
+    out[#out + 1] = { id = h.gHeroID, name = h.heroName, level = h:getLevel(),
+                      key = { h.category, h:getRank(), h:getLevel(), h.experience, h.heroID } }
   end
+  table.sort(out, function(a, b)
+    for k = 1, #a.key do
+      if a.key[k] ~= b.key[k] then return a.key[k] > b.key[k] end
+    end
+    return a.id < b.id
+  end)
   return out
 end
 
@@ -150,7 +160,9 @@ local function heroName(page, id)
   return ''
 end
 
+-- Made once the affairs' reply is in: before it the page lists nobody.
 local function heroRow(page, top)
+  if page.items then return end
   page.items = {}
   label(page.window, T.heroes, kHeroGap, top, 200, 26, kText, false)
   top = top + 36
@@ -221,6 +233,8 @@ local function onAffair(page, id, msg)
     local rsp = tolua.cast(msg, 'TGetGovAffairDispatchRsp')
     if rsp.iReturn ~= 0 then setText(page.note, T.failed .. rsp.iReturn) return true end
     page.affairs = rsp.vecAffairInfo:size()
+    page.heroes = readHeroes()
+    heroRow(page, page.rowTop)
     showSlots(page, readSlots(page, rsp.vecAffairSlotInfo))
   elseif id == C2S_MSG_ID_GAME_GOV_AFFAIR_SET_GENERAL then
     local rsp = tolua.cast(msg, 'TSendGeneralToGovAffairDispatchRsp')
@@ -277,7 +291,7 @@ function AdventureScene.showAdventureScene(_, _)
   local place = root:getBaseInLayout(0, 4)
   local top = place and place:getY() or 0
   local w, h = root:getWidth(), root:getHeight() - top
-  local page = { heroes = readHeroes() }
+  local page = { heroes = {} }
   local window = StudioWindow()
   window:loadProject('Adventure.pakx')
   window:initBound(0, 0, w, h)
@@ -296,7 +310,7 @@ function AdventureScene.showAdventureScene(_, _)
   page.main, page.mainLabel = button(window, T.send, x, y, kButtonW, kButtonH, function() mainAction(page) end)
   y = y + kButtonH + 16
   page.note = label(window, T.asking, 16, y, w - 32, 26, kNote, false)
-  heroRow(page, y + 46)
+  page.rowTop = y + 46
 
   page.affair = AffairController:new()
   window:append(page.affair)
