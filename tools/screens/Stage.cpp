@@ -3,11 +3,13 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
@@ -42,6 +44,8 @@ namespace screens {
 namespace {
 
 const char* const kDemoZone = "演示一区";
+// How long a stage waits at its end for the loads its screen started.
+const int kLoadWaitSeconds = 5;
 const int kDemoZoneId = 1;
 
 // One context for the whole process: packages cached by the resource
@@ -160,20 +164,37 @@ Stage::Stage() : m(new Impl) {
 Stage::~Stage() {
   for (auto it = m->undo.rbegin(); it != m->undo.rend(); ++it) (*it)();
   if (m->sys) {
+    // A load still running on its thread tells its screen on the main
+    // thread when done: told now, while the screen lives, and not the next
+    // stage's frame after the screen is gone.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kLoadWaitSeconds);
+    while ((zel_thread::liveThreadCount() > 0 || mainThreadTasks().count() > 0) &&
+           std::chrono::steady_clock::now() < giveUp) {
+      if (!mainThreadTasks().execute() || mainThreadTasks().count() == 0) std::this_thread::yield();
+    }
     WaitingAnimation::notifyDispose();
     WaitingAnimation::destroyInstance();
     Toast::destroyInstance();
     // A dialog taken down without its dispose is nobody's.
     auto closeAll = [](Component* parent) {
       while (Component* top = parent->getPopComponent()) {
-        if (auto* d = dynamic_cast<StudioDialog*>(top)) d->dispose();
+        // Closed at once: a dialog's own close may first slide it away.
+        top->remvoveAllActions();
+        if (auto* d = dynamic_cast<StudioDialog*>(top)) d->StudioDialog::dispose();
         if (parent->getPopComponent() == top) parent->removePopComponent(top);
       }
     };
+    // One the game took off the stage is the game's (the logout deletes
+    // the main screen): never touched again.
+    std::vector<Component*> adopted;
+    for (Component* c : m->adopted)
+      if (m->sys->getComponentIndexOf(c) >= 0) adopted.push_back(c);
     closeAll(m->sys.get());
-    for (Component* c : m->adopted) closeAll(c);
+    for (Component* c : adopted) closeAll(c);
+    // The dialogs closed go before the screens they stood on.
+    SystemManager::gc();
     m->sys->removeAll();
-    for (Component* c : m->adopted) delete c;
+    for (Component* c : adopted) delete c;
     m->adopted.clear();
     DataCenter::destroy();
     SystemManager::gc();
@@ -210,6 +231,14 @@ void Stage::adopt(Component* c) {
 void Stage::advance(int ms) { TestClock::advance(ms); }
 
 void Stage::onTeardown(std::function<void()> undo) { m->undo.push_back(std::move(undo)); }
+
+void Stage::ownShown(Component* parent, Component* c) {
+  onTeardown([parent, c] {
+    if (parent->getComponentIndexOf(c) < 0) return;
+    parent->remove(c);
+    delete c;
+  });
+}
 
 void Stage::frames(int n) {
   if (!ok()) return;

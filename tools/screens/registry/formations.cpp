@@ -37,13 +37,7 @@ GroupScene* openFormation(screens::Stage& s) {
   root->gotoLineUp();
   GroupScene* scene = dynamic_cast<GroupScene*>(s.system().getComponent(0));
   // The shown screen is the stage's to delete; the root scene stays adopted.
-  if (scene) {
-    screens::Stage* stage = &s;
-    s.onTeardown([stage, scene] {
-      stage->system().remove(scene);
-      delete scene;
-    });
-  }
+  if (scene) s.ownShown(&s.system(), scene);
   return scene;
 }
 
