@@ -46,6 +46,8 @@ namespace {
 const char* const kDemoZone = "演示一区";
 // How long a stage waits at its end for the loads its screen started.
 const int kLoadWaitSeconds = 5;
+// Pop-ups closed on one component at a stage's end, at most.
+const int kMaxClosings = 64;
 const int kDemoZoneId = 1;
 
 // One context for the whole process: packages cached by the resource
@@ -176,11 +178,17 @@ Stage::~Stage() {
     WaitingAnimation::destroyInstance();
     Toast::destroyInstance();
     // A dialog taken down without its dispose is nobody's.
+    // A page shown again as the one over it goes may put up the wait once
+    // more (the fight's loading page): the wait, shared, is only taken down,
+    // and the closing ends after as many rounds as a stage ever stacks.
     auto closeAll = [](Component* parent) {
-      while (Component* top = parent->getPopComponent()) {
+      for (int round = 0; round < kMaxClosings; ++round) {
+        Component* top = parent->getPopComponent();
+        if (!top) break;
         // Closed at once: a dialog's own close may first slide it away.
         top->remvoveAllActions();
-        if (auto* d = dynamic_cast<StudioDialog*>(top)) d->StudioDialog::dispose();
+        auto* d = dynamic_cast<StudioDialog*>(top);
+        if (d && !dynamic_cast<WaitingAnimation*>(top)) d->StudioDialog::dispose();
         if (parent->getPopComponent() == top) parent->removePopComponent(top);
       }
     };
@@ -191,6 +199,8 @@ Stage::~Stage() {
       if (m->sys->getComponentIndexOf(c) >= 0) adopted.push_back(c);
     closeAll(m->sys.get());
     for (Component* c : adopted) closeAll(c);
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
     // The dialogs closed go before the screens they stood on.
     SystemManager::gc();
     m->sys->removeAll();

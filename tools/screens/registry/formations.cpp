@@ -113,8 +113,18 @@ const bool registered[] = {
                             [](screens::Stage& s) {
                               makeModels(s);
                               gs::TGetPlayerBattlesRsp reply = demoOpponent();
+                              RootScene* root = screens::showRootScene(s);
                               PVPGroupScene* scene = new PVPGroupScene(&reply, false, false);
-                              s.adopt(scene);
+                              // Shown over the main screen as the friends page shows it:
+                              // its close goes back there and deletes it.
+                              scene->setBackUI(root);
+                              SystemManager* sys = &s.system();
+                              sys->show(scene);
+                              s.onTeardown([sys, root, scene] {
+                                if (sys->getComponentIndexOf(scene) < 0) return;
+                                sys->show(root);
+                                delete scene;
+                              });
                               scene->getPVPModel()->setCurGroupItemPos(opoint(0, 2));
                             }),
 };
