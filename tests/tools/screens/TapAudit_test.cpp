@@ -1,7 +1,11 @@
-// The tap audit on a fixture of its own: a silent tap told from one that
-// answers, covered and hidden controls left out.
+// Every control of every registered screen answers a tap: a request, a
+// toast, a dialog opened or closed, another page, a milestone or at least a
+// change on the screen. The few that may stay silent are listed below, each
+// with why; one listed that answers now is taken off the list.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,81 @@
 using namespace zelframe;
 
 namespace {
+
+struct Allowed {
+  const char* screen;  // a name, or a prefix ending in '*'
+  const char* id;      // as the audit names the control
+  const char* why;
+};
+
+// Taps that may do nothing, and why.
+const Allowed kAllowed[] = {
+    {"taps-fixture", "TapFixture/0 TapButton", "the audit's own fixture: a button that does nothing"},
+    // The tab shown: a tap on it keeps the page.
+    {"heroes", "HerosScene sprite 0", "the 武将 tab, shown"},
+    {"heroes-souls", "HerosScene sprite 1", "the 魂魄 tab, shown"},
+    // Decorations the package leaves clicking: progress bars, labels,
+    // badges and the blank plate that stands in for the share button off
+    // the Lumo platform.
+    {"accumulate-consume", "ActivityConsumeScene sprite 8", "the progress bar"},
+    {"accumulate-login", "ActivityLoginScene sprite 9", "the progress bar"},
+    {"daily-task*", "DailyTaskScene sprite 8", "the activity bar"},
+    {"campaign-stage", "StageDialog sprite 1", "the enemy's picture"},
+    {"campaign-stage", "StageDialog sprite 3", "the stars won"},
+    {"dragon-start", "DefendDragonStartScene sprite 1", "the 今日可战 label"},
+    {"dragon-start", "DefendDragonStartScene sprite 5", "the 剩余次数 label"},
+    {"dragon-summary", "DragonRewardDetailScene sprite 1", "the 新纪录 badge"},
+    {"dragon-summary", "DragonRewardDetailScene sprite 2", "the 新纪录 badge"},
+    {"fight-result-ladder", "PVPFightResultScene sprite 1", "the share button's stand-in"},
+    {"friend-result-win", "FriendFightResultScene sprite 4", "the share button's stand-in"},
+    // Registered without the main screen, through which these go (back, a
+    // picker's answer, a hero picker over the page, 布阵): WayBack_test and
+    // the plays tap them where the game shows them.
+    {"dragon-*", "StudioWindow sprite 0", "the back bar's 返回"},
+    {"heaven-worship", "HeavenScene sprite 0", "选择武将"},
+    {"heaven-worship", "HeavenScene sprite 1", "选择武将"},
+    {"heaven-worship", "HeavenScene sprite 2", "选择武将"},
+    {"heaven-worship", "HeavenScene sprite 3", "选择武将"},
+    {"heaven-worship", "HeavenScene sprite 4", "选择武将"},
+    {"heaven-worship", "HeavenScene sprite 5", "选择武将"},
+    {"heaven-worship", "HeavenScene sprite 8", "返回"},
+    {"hero-select", "HeroSelectScene sprite 5", "确定"},
+    {"hero-select", "HeroSelectScene sprite 6", "取消"},
+    {"soul-select", "SoulSelectScene sprite 5", "确定"},
+    {"soul-select", "SoulSelectScene sprite 6", "取消"},
+    {"hero-training", "RaiseScene sprite 7", "返回"},
+    {"hero-rows", "RowsPage sprite 0", "a tab of the heroes screen, shown without it"},
+    {"hero-rows", "RowsPage sprite 1", "a tab of the heroes screen, shown without it"},
+    {"hero-rows", "RowsPage sprite 2", "a tab of the heroes screen, shown without it"},
+    {"hero-rows", "RowsPage sprite 3", "a tab of the heroes screen, shown without it"},
+    {"player-bar", "PlayerInfo sprite 0", "布阵"},
+};
+
+// Silent taps found and not mended yet, each a fault: taken off the list by
+// the change that mends it (the test fails once one answers). A screen with
+// the id "*" is not audited: the audit ends its stage.
+const Allowed kPending[] = {
+    {"territory-fight-panel", "*", "a tap ends the stage (a crash)"},
+    {"enemy-city-dialog", "EnemyCityDialog sprite 1", "the 银两产量 plate"},
+    {"enemy-city-dialog", "EnemyCityDialog sprite 5", "the city's picture"},
+    {"territory-control-panel", "CastleControlPanelScene sprite 1", ""},
+    {"territory-control-panel", "CastleControlPanelScene sprite 5", "the 银两产量 plate"},
+    {"territory-control-panel", "CastleControlPanelScene sprite 7", ""},
+    {"territory-map", "TerritoryScene/4 CSprite", ""},
+    {"formation-opponent", "PVPGroupScene/6 HeroCardIcon", "the opponent's hero card"},
+    {"formation-opponent", "PVPGroupScene/7 EquipIcon", "the opponent's weapon"},
+    {"formation-opponent", "PVPGroupScene/10 SkillIcon", "the opponent's skill"},
+    {"formation-opponent", "PVPGroupScene sprite 2", "an empty item frame"},
+    {"formation-opponent", "PVPGroupScene sprite 3", "an empty item frame"},
+    {"formation-weapons", "GroupScene/8 EquipIcon", "the weapon slot under the open drawer"},
+    {"login-zones", "TLZoneScene sprite 3", "the zone's name"},
+};
+
+bool matches(const Allowed& a, const std::string& screen) {
+  const std::string s = a.screen;
+  if (!s.empty() && s.back() == '*') return screen.compare(0, s.size() - 1, s, 0, s.size() - 1) == 0;
+  return screen == s;
+}
 
 // The audit's own fixture: a button that does nothing, one that toasts, one
 // under a panel that covers it, and a hidden one.
@@ -74,5 +153,45 @@ TEST(TapAudit, TellsASilentTapFromAToastAndLeavesOutCoveredAndHiddenControls) {
   EXPECT_FALSE(results[2].reached);  // covered
   EXPECT_FALSE(results[2].silent());
 }
+
+class EveryScreen : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryScreen, AnswersEveryTap) {
+  const std::string& screen = GetParam();
+  std::set<std::string> allowed;
+  std::vector<Allowed> listed(std::begin(kAllowed), std::end(kAllowed));
+  listed.insert(listed.end(), std::begin(kPending), std::end(kPending));
+  for (const Allowed& a : listed)
+    if (matches(a, screen)) {
+      if (std::string(a.id) == "*") GTEST_SKIP() << a.why;
+      allowed.insert(a.id);
+    }
+  std::vector<screens::TapResult> results;
+  std::string error;
+  ASSERT_TRUE(screens::auditTaps(screen, results, &error)) << error;
+  for (const screens::TapResult& r : results) {
+    const bool onList = allowed.count(r.control.id) != 0;
+    if (r.silent() && !onList) ADD_FAILURE() << "a silent tap: " << screens::describeTap(screen, r);
+    if (onList && r.reached && !r.silent())
+      ADD_FAILURE() << "allowed to be silent, but it answers now (take it off the list): "
+                    << screens::describeTap(screen, r) << ": " << r.responses[0];
+  }
+}
+
+std::vector<std::string> screenNames() {
+  std::vector<std::string> names;
+  for (const screens::Screen& s : screens::registeredScreens())
+    if (s.name != "taps-fixture") names.push_back(s.name);
+  return names;
+}
+
+std::string testName(const testing::TestParamInfo<std::string>& info) {
+  std::string n = info.param;
+  for (char& c : n)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(TapAudit, EveryScreen, testing::ValuesIn(screenNames()), testName);
 
 }  // namespace
