@@ -19,19 +19,26 @@ inline zelframe::RootScene* showRootScene(Stage& s) {
   return root;
 }
 
-// A page of the adventure entry (奇遇) shown on the root scene as the
-// adventure page's script opens it, the first-visit guide step taken down:
-// its back and its pickers go through the root as in the game.
-inline zelframe::RootScene* showAdventurePage(Stage& s, zelframe::Component* page) {
+// The adventure entry (奇遇) on the root scene as its script makes it, the
+// first-visit guide step taken down; its pages' back and pickers go through
+// the root as in the game.
+inline zelframe::RootScene* showAdventure(Stage& s) {
   zelframe::RootScene* root = showRootScene(s);
   root->gotoAdventure(-1);
   s.frames(2);
   for (int i = root->getComponentsCount() - 1; i >= 0; --i)
     if (auto* step = dynamic_cast<zelframe::GuideScene*>(root->getComponent(i))) step->destroySelf();
-  root->replaceMainUI(page, zelframe::POS_IN_MIDDLE);
   zelframe::WaitingAnimation::notifyDispose();
   // The adventure page's greeting is not the page's.
   zelframe::Toast::clearToast();
+  return root;
+}
+
+// A page of the adventure entry shown over it as its buttons open them.
+inline zelframe::RootScene* showAdventurePage(Stage& s, zelframe::Component* page) {
+  zelframe::RootScene* root = showAdventure(s);
+  root->replaceMainUI(page, zelframe::POS_IN_MIDDLE);
+  zelframe::WaitingAnimation::notifyDispose();
   return root;
 }
 
