@@ -305,7 +305,7 @@ bool PVEScene::nextChapter(ZelNode*, ZelNode*) {
   if (m_page && m_page->isCanPageNext())
     m_page->pageNext();
   else
-    Toast::show(screenkit::gbk("主公，打通本章后方可进入下一章"));
+    Toast::show(screenkit::gbk("主公，下一章尚未开启"));
   return true;
 }
 
