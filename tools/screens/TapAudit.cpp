@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/InputField_sys.h"
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -161,6 +162,9 @@ struct Snapshot {
   std::set<Component*> pops;
   std::set<Component*> windows;  // shown studio windows, below the pop-ups too
   std::vector<std::pair<Toast*, std::string>> toasts;
+  // What the input fields hold: a native field is drawn by the platform,
+  // not on the stage's frame.
+  std::vector<std::string> fields;
   size_t milestones = 0;
 };
 
@@ -186,6 +190,7 @@ void gather(Component* c, Snapshot& s) {
     text = ZAduzev::G_CodeConverter::toUtf8(text);
     s.toasts.emplace_back(t, text + "#" + std::to_string(reinterpret_cast<uintptr_t>(item)));
   }
+  if (auto* field = dynamic_cast<zelframe::InputField_sys*>(c)) s.fields.push_back(field->getCString());
   for (int i = 0; i < c->getComponentsCount(); ++i) gather(c->getComponent(i), s);
 }
 
@@ -320,6 +325,7 @@ bool auditTaps(const std::string& screen, std::vector<TapResult>& results, std::
         break;
       }
     if (after.windows != before.windows) r.responses.push_back("scene changed");
+    if (after.fields != before.fields) r.responses.push_back("input changed");
     for (size_t k = before.milestones; k < after.milestones; ++k)
       r.responses.push_back("milestone " + reachedMilestones()[k]);
     if (int n = changedPixels(stage.pixels(), still, noise, t); n > kPixelsSeen)

@@ -30,8 +30,8 @@ struct TapResult {
   // covered there): not counted.
   bool reached = false;
   // What the tap did, one word each: "request 18055", "toast: ...",
-  // "pop-up added", "pop-up removed", "scene changed", "milestone NAME",
-  // "pixels N".
+  // "pop-up added", "pop-up removed", "scene changed", "input changed" (a
+  // field's text), "milestone NAME", "pixels N".
   std::vector<std::string> responses;
   bool silent() const { return reached && responses.empty(); }
 };
