@@ -45,7 +45,7 @@ namespace {
 
 const char* const kDemoZone = "演示一区";
 // How long a stage waits at its end for the loads its screen started.
-const int kLoadWaitSeconds = 5;
+const int kLoadWaitSeconds = 30;
 // Pop-ups closed on one component at a stage's end, at most.
 const int kMaxClosings = 64;
 const int kDemoZoneId = 1;

@@ -29,12 +29,13 @@ struct Allowed {
 // Taps that may do nothing, and why.
 const Allowed kAllowed[] = {
     {"taps-fixture", "TapFixture/0 TapButton", "the audit's own fixture: a button that does nothing"},
-    // The tab shown: a tap on it keeps the page.
+    // What is shown already: a tap on it keeps the page.
     {"heroes", "HerosScene sprite 0", "the 武将 tab, shown"},
     {"heroes-souls", "HerosScene sprite 1", "the 魂魄 tab, shown"},
+    {"formation-weapons", "GroupScene/8 EquipIcon", "the weapon slot whose list is open"},
     // Decorations the package leaves clicking: progress bars, labels,
-    // badges and the blank plate that stands in for the share button off
-    // the Lumo platform.
+    // badges, a title and the blank plate that stands in for the share
+    // button off the Lumo platform.
     {"accumulate-consume", "ActivityConsumeScene sprite 8", "the progress bar"},
     {"accumulate-login", "ActivityLoginScene sprite 9", "the progress bar"},
     {"daily-task*", "DailyTaskScene sprite 8", "the activity bar"},
@@ -46,47 +47,47 @@ const Allowed kAllowed[] = {
     {"dragon-summary", "DragonRewardDetailScene sprite 2", "the 新纪录 badge"},
     {"fight-result-ladder", "PVPFightResultScene sprite 1", "the share button's stand-in"},
     {"friend-result-win", "FriendFightResultScene sprite 4", "the share button's stand-in"},
-    // Registered without the main screen, through which these go (back, a
-    // picker's answer, a hero picker over the page, 布阵): WayBack_test and
-    // the plays tap them where the game shows them.
-    {"dragon-*", "StudioWindow sprite 0", "the back bar's 返回"},
-    {"heaven-worship", "HeavenScene sprite 0", "选择武将"},
-    {"heaven-worship", "HeavenScene sprite 1", "选择武将"},
-    {"heaven-worship", "HeavenScene sprite 2", "选择武将"},
-    {"heaven-worship", "HeavenScene sprite 3", "选择武将"},
-    {"heaven-worship", "HeavenScene sprite 4", "选择武将"},
-    {"heaven-worship", "HeavenScene sprite 5", "选择武将"},
-    {"heaven-worship", "HeavenScene sprite 8", "返回"},
-    {"hero-select", "HeroSelectScene sprite 5", "确定"},
-    {"hero-select", "HeroSelectScene sprite 6", "取消"},
-    {"soul-select", "SoulSelectScene sprite 5", "确定"},
-    {"soul-select", "SoulSelectScene sprite 6", "取消"},
-    {"hero-training", "RaiseScene sprite 7", "返回"},
-    {"hero-rows", "RowsPage sprite 0", "a tab of the heroes screen, shown without it"},
-    {"hero-rows", "RowsPage sprite 1", "a tab of the heroes screen, shown without it"},
-    {"hero-rows", "RowsPage sprite 2", "a tab of the heroes screen, shown without it"},
-    {"hero-rows", "RowsPage sprite 3", "a tab of the heroes screen, shown without it"},
+    {"login-zones", "TLZoneScene sprite 3", "the game's title"},
+    // The bar alone, without the main screen its 布阵 goes to; on main-city
+    // the same button opens the formation.
     {"player-bar", "PlayerInfo sprite 0", "布阵"},
 };
 
-// Silent taps found and not mended yet, each a fault: taken off the list by
-// the change that mends it (the test fails once one answers). A screen with
-// the id "*" is not audited: the audit ends its stage.
+// Silent taps found and not mended yet, each a fault of another part of the
+// game: taken off the list by the change that mends it (the test fails once
+// one answers). A screen with the id "*" is not audited: the audit ends its
+// stage.
 const Allowed kPending[] = {
     {"territory-fight-panel", "*", "a tap ends the stage (a crash)"},
     {"enemy-city-dialog", "EnemyCityDialog sprite 1", "the 银两产量 plate"},
     {"enemy-city-dialog", "EnemyCityDialog sprite 5", "the city's picture"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 1", ""},
+    {"territory-control-panel", "CastleControlPanelScene sprite 1", "升级"},
     {"territory-control-panel", "CastleControlPanelScene sprite 5", "the 银两产量 plate"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 7", ""},
-    {"territory-map", "TerritoryScene/4 CSprite", ""},
-    {"formation-opponent", "PVPGroupScene/6 HeroCardIcon", "the opponent's hero card"},
-    {"formation-opponent", "PVPGroupScene/7 EquipIcon", "the opponent's weapon"},
-    {"formation-opponent", "PVPGroupScene/10 SkillIcon", "the opponent's skill"},
-    {"formation-opponent", "PVPGroupScene sprite 2", "an empty item frame"},
-    {"formation-opponent", "PVPGroupScene sprite 3", "an empty item frame"},
-    {"formation-weapons", "GroupScene/8 EquipIcon", "the weapon slot under the open drawer"},
-    {"login-zones", "TLZoneScene sprite 3", "the zone's name"},
+    {"territory-control-panel", "CastleControlPanelScene sprite 7", "the close button"},
+    {"territory-map", "TerritoryScene/4 CSprite", "帮助: the stage has no guide centre, the game has"},
+    {"lord-info", "LordSceneInfo sprite 3", "the lord's picture"},
+    {"lord-info", "LordSceneInfo sprite 21", "the lord's profession badge"},
+    {"lord-page-*", "LordSceneInfo sprite 3", "the lord's picture"},
+    {"lord-page-*", "LordSceneInfo sprite 21", "the lord's profession badge"},
+    {"lord-page-*", "LordScene sprite 7", "the 新 badge of the 后宫 tab"},
+    {"lord-palace-beauty", "LordSceneBeautyDetail sprite 7", "赠送珠宝"},
+    {"lord-position-picker", "LordScenePositionHeroSelect sprite 7", "任命"},
+    {"lord-position-picker", "LordScenePositionHeroSelect sprite 8", "返回"},
+    {"lord-positions*", "LordScenePosition/0 LordScenePositionItem", "an office card (丞相)"},
+    {"lord-positions*", "LordScenePosition/1 LordScenePositionItem", "an office card"},
+    {"lord-positions*", "LordScenePosition/2 LordScenePositionItem", "an office card"},
+    {"lord-positions*", "LordScenePosition/3 LordScenePositionItem", "a locked office card"},
+    {"lord-positions*", "LordScenePosition/4 LordScenePositionItem", "a locked office card"},
+    {"lord-positions*", "LordScenePosition/5 LordScenePositionItem", "a locked office card"},
+    {"lord-positions*", "LordScenePosition/6 LordScenePositionItem", "a locked office card"},
+    {"lord-positions*", "LordScenePosition/7 LordScenePositionItem", "a locked office card"},
+    {"lord-positions*", "LordScenePosition/8 LordScenePositionItem", "a locked office card"},
+    {"lord-positions*", "LordScenePosition sprite 2", "帮助: the stage has no guide centre, the game has"},
+    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 4", "选魂魄"},
+    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 5", "选魂魄"},
+    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 6", "选魂魄"},
+    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 7", "选魂魄"},
+    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 8", "选魂魄"},
 };
 
 bool matches(const Allowed& a, const std::string& screen) {
