@@ -26,6 +26,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -206,10 +207,26 @@ Stage::~Stage() {
     m->sys->removeAll();
     for (Component* c : adopted) delete c;
     m->adopted.clear();
+    // A main screen the game made for itself on the stage (a guide's, a
+    // feature's entry without one) is the stage's too: the next stage would
+    // find it as the main screen.
+    if (RootScene* root = RootScene::shareRootScene()) {
+      root->remvoveAllActions();
+      delete root;
+    }
     DataCenter::destroy();
     SystemManager::gc();
+    // A page deleted above may have put the wait up once more, on this
+    // system object: taken down before the object goes.
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
     m->sys.reset();
     SystemManager::gc();
+    // One put up while the system object went stands on nothing now.
+    if (WaitingAnimation* w = WaitingAnimation::existingInstance()) {
+      w->setMotherWindow(nullptr);
+      WaitingAnimation::destroyInstance();
+    }
     // The tutorial's state (its pages, unlocks, idle tips) is one screen's;
     // the main screen's parts still call on it as they go.
     GuideCenter::destroyInstance();
