@@ -58,6 +58,8 @@ void setLogOutput(LogOutput output) {
   g_localDate.store(output.localDate ? output.localDate : &noDate);
 }
 
+LogOutput logOutput() { return LogOutput{g_write.load(), g_localDate.load()}; }
+
 void log(const char* tag, const char* format, ...) {
   char message[4096];
   message[0] = '\0';

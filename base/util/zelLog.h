@@ -21,5 +21,7 @@ struct LogOutput {
   struct tm (*localDate)();
 };
 void setLogOutput(LogOutput output);
+// The output installed now: a listener that sets its own passes lines on to it.
+LogOutput logOutput();
 
 }  // namespace zelframe

@@ -3,11 +3,13 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
@@ -24,6 +26,7 @@
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/AppEntry/ResManager.h"
 #include "client/Protocol/GameSvrClientProto.h"
+#include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Formular/FormularHolder.h"
 #include "client/Scene/ModelManager/ModelManager.h"
@@ -42,6 +45,10 @@ namespace screens {
 namespace {
 
 const char* const kDemoZone = "演示一区";
+// How long a stage waits at its end for the loads its screen started.
+const int kLoadWaitSeconds = 30;
+// Pop-ups closed on one component at a stage's end, at most.
+const int kMaxClosings = 64;
 const int kDemoZoneId = 1;
 
 // One context for the whole process: packages cached by the resource
@@ -160,25 +167,66 @@ Stage::Stage() : m(new Impl) {
 Stage::~Stage() {
   for (auto it = m->undo.rbegin(); it != m->undo.rend(); ++it) (*it)();
   if (m->sys) {
+    // A load still running on its thread tells its screen on the main
+    // thread when done: told now, while the screen lives, and not the next
+    // stage's frame after the screen is gone.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kLoadWaitSeconds);
+    while ((zel_thread::liveThreadCount() > 0 || mainThreadTasks().count() > 0) &&
+           std::chrono::steady_clock::now() < giveUp) {
+      if (!mainThreadTasks().execute() || mainThreadTasks().count() == 0) std::this_thread::yield();
+    }
     WaitingAnimation::notifyDispose();
     WaitingAnimation::destroyInstance();
     Toast::destroyInstance();
     // A dialog taken down without its dispose is nobody's.
+    // A page shown again as the one over it goes may put up the wait once
+    // more (the fight's loading page): the wait, shared, is only taken down,
+    // and the closing ends after as many rounds as a stage ever stacks.
     auto closeAll = [](Component* parent) {
-      while (Component* top = parent->getPopComponent()) {
-        if (auto* d = dynamic_cast<StudioDialog*>(top)) d->dispose();
+      for (int round = 0; round < kMaxClosings; ++round) {
+        Component* top = parent->getPopComponent();
+        if (!top) break;
+        // Closed at once: a dialog's own close may first slide it away.
+        top->remvoveAllActions();
+        auto* d = dynamic_cast<StudioDialog*>(top);
+        if (d && !dynamic_cast<WaitingAnimation*>(top)) d->StudioDialog::dispose();
         if (parent->getPopComponent() == top) parent->removePopComponent(top);
       }
     };
+    // One the game took off the stage is the game's (the logout deletes
+    // the main screen): never touched again.
+    std::vector<Component*> adopted;
+    for (Component* c : m->adopted)
+      if (m->sys->getComponentIndexOf(c) >= 0) adopted.push_back(c);
     closeAll(m->sys.get());
-    for (Component* c : m->adopted) closeAll(c);
+    for (Component* c : adopted) closeAll(c);
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
+    // The dialogs closed go before the screens they stood on.
+    SystemManager::gc();
     m->sys->removeAll();
-    for (Component* c : m->adopted) delete c;
+    for (Component* c : adopted) delete c;
     m->adopted.clear();
+    // A main screen the game made for itself on the stage (a guide's, a
+    // feature's entry without one) is the stage's too: the next stage would
+    // find it as the main screen.
+    if (RootScene* root = RootScene::shareRootScene()) {
+      root->remvoveAllActions();
+      delete root;
+    }
     DataCenter::destroy();
     SystemManager::gc();
+    // A page deleted above may have put the wait up once more, on this
+    // system object: taken down before the object goes.
+    WaitingAnimation::notifyDispose();
+    WaitingAnimation::destroyInstance();
     m->sys.reset();
     SystemManager::gc();
+    // One put up while the system object went stands on nothing now.
+    if (WaitingAnimation* w = WaitingAnimation::existingInstance()) {
+      w->setMotherWindow(nullptr);
+      WaitingAnimation::destroyInstance();
+    }
     // The tutorial's state (its pages, unlocks, idle tips) is one screen's;
     // the main screen's parts still call on it as they go.
     GuideCenter::destroyInstance();
@@ -210,6 +258,14 @@ void Stage::adopt(Component* c) {
 void Stage::advance(int ms) { TestClock::advance(ms); }
 
 void Stage::onTeardown(std::function<void()> undo) { m->undo.push_back(std::move(undo)); }
+
+void Stage::ownShown(Component* parent, Component* c) {
+  onTeardown([parent, c] {
+    if (parent->getComponentIndexOf(c) < 0) return;
+    parent->remove(c);
+    delete c;
+  });
+}
 
 void Stage::frames(int n) {
   if (!ok()) return;

@@ -51,6 +51,10 @@ class Stage {
   // Runs when the stage is taken down, before the system object goes: a
   // screen undoes here what it set for itself (a hook, a seam).
   void onTeardown(std::function<void()> undo);
+  // A component the game put under `parent` (a screen it showed): removed
+  // and deleted with the stage, unless the game took it off by then (a tap
+  // went back from it: the game deletes it).
+  void ownShown(zelframe::Component* parent, zelframe::Component* c);
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // (0, 0) is the top left of the last frame.

@@ -85,12 +85,13 @@ void FriendInviteScene::initDisplay() {
         this, static_cast<SEL_ComponentAction>(&FriendInviteScene::itemCallbackReturn));
   if (invitePlatformIsLumo()) {
     if (CSprite* none = screenkit::sceneSprite(this, kNoInviteSprite)) none->setVisible(false);
-    if (CSprite* invite = screenkit::sceneSprite(this, kInviteSprite)) {
-      invite->setVisible(true);
-      invite->registerItemActionCallback(
-          this, static_cast<SEL_ComponentAction>(&FriendInviteScene::itemCallbackInvite));
-    }
+    if (CSprite* invite = screenkit::sceneSprite(this, kInviteSprite)) invite->setVisible(true);
   }
+  // Off the Lumo platform the button keeps the package's look; a tap on it
+  // says what inviting needs.
+  if (CSprite* invite = screenkit::sceneSprite(this, kInviteSprite))
+    invite->registerItemActionCallback(
+        this, static_cast<SEL_ComponentAction>(&FriendInviteScene::itemCallbackInvite));
   const orect place = screenkit::layoutRect(this, kQrPlace);
   if ((m_view = getQRCodeImageView(place.getw(), place.geth()))) {
     m_view->setPosition(place.iax, place.iay);
@@ -123,9 +124,8 @@ bool FriendInviteScene::itemCallbackReturn(ZelNode*, ZelNode*) {
 }
 
 bool FriendInviteScene::itemCallbackInvite(ZelNode*, ZelNode*) {
-  if (!invitePlatformIsLumo()) return true;
   screenkit::playPress();
-  if (!TLShare::canShareToLumo())
+  if (!invitePlatformIsLumo() || !TLShare::canShareToLumo())
     screenkit::toast(kInstallLumo);
   else if (!TLShare::shareLumo())
     screenkit::toast(kInviteFailed);

@@ -168,7 +168,14 @@ void GroupScene::initBtn() {
 
 void GroupScene::initShareSprite() {
   LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (!sys || sys->getAppStartPlatform() != kLumoPlatform) return;
+  if (!sys || sys->getAppStartPlatform() != kLumoPlatform) {
+    // Off the Lumo platform the button keeps the package's look, and a tap
+    // on it says what sharing needs.
+    if (CABase* button = getBaseInLayout(kOwnSprites, kShareButton))
+      button->registerItemActionCallback(this,
+                                         static_cast<SEL_ComponentAction>(&GroupScene::callBackNoInstall));
+    return;
+  }
   if (CABase* cover = getBaseInLayout(kOwnSprites, kShareCover)) cover->setVisible(false);
   CABase* button = getBaseInLayout(kOwnSprites, kShareButton);
   if (!button) return;
@@ -401,9 +408,7 @@ bool GroupScene::callBackHelp(ZelNode* sender, ZelNode*) {
 }
 
 bool GroupScene::callBackNoInstall(ZelNode*, ZelNode*) {
-  LumoGameSystem* sys = LumoGameSystem::getSystemInstance();
-  if (sys && sys->getAppStartPlatform() == kLumoPlatform)
-    Toast::show(screenkit::gbk("请安装最新版本手机Lumo"), 1.0f, 0.0f);
+  Toast::show(screenkit::gbk("请安装最新版本手机Lumo"), 1.0f, 0.0f);
   return true;
 }
 

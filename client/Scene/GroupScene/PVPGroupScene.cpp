@@ -23,6 +23,8 @@ const int kPvpItemNames[4] = {4, 5, 6, 3};
 const int kPvpFirstDestinyLine = 8;
 const int kPvpGridArea = 14;
 const int kButtonChipLayer = 1;
+// What a tap on another player's slot says.
+const char* const kViewOnlyText = "主公，对手阵容只可查看";
 const int kCloseChip = 9, kChallengeChip = 10, kDeleteChip = 8;
 const int kViewOnlyCloseArea = 22, kPvpCloseArea = 19, kChallengeArea = 20, kDeleteArea = 21;
 const int kPvpNameArea = 2, kRankArea = 15, kCombatArea = 18;
@@ -156,6 +158,12 @@ void PVPGroupScene::updateSelf(void*) {
   setSkill();
   setSpecial();
   setDestiny();
+}
+
+bool PVPGroupScene::callBackSlotAction(ZelNode*, ZelNode*) {
+  screenkit::playPress();
+  screenkit::toast(kViewOnlyText);
+  return true;
 }
 
 bool PVPGroupScene::callBackClose(ZelNode*, ZelNode*) {

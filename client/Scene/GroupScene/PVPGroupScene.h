@@ -21,6 +21,8 @@ class PVPGroupScene : public AbstractGroupScene {
   void initUI() override;
   void updateSelf(void* param) override;
   void slotSelected(opoint pos) override;
+  // Another player's heroes, weapons and skills are only looked at.
+  bool callBackSlotAction(ZelNode*, ZelNode*) override;
 
   void setChallengeNotify(Component* target, NotifyCallback callback);
   void setDeleteFriendNotify(Component* target, NotifyCallback callback);

@@ -113,6 +113,10 @@ void HeroEvolveScene::init() {
 
 void HeroEvolveScene::setHitIcon() {
   CScene* scene = getScene();
+  // The scene's own cushions lie over the plus signs: a tap on a free slot
+  // goes through them to its plus.
+  for (int id : kHeroCushionBases)
+    for (CABase* c : getBaseListInLayout(getTouchLayer(), id)) c->setFocusable(false);
   for (int id : kHeroPlusSprites)
     if (CABase* s = scene ? scene->GetSprite(id) : nullptr) {
       s->setVisible(true);

@@ -22,6 +22,7 @@
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Page.h"
 #include "client/Scene/Util/Setting.h"
+#include "client/Scene/Util/Toast.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Sound/SoundEngine.h"
 
@@ -292,13 +293,19 @@ void PVEScene::callBackSwitchPage(Page*) { setSwitchBtnState(); }
 
 bool PVEScene::priorChapter(ZelNode*, ZelNode*) {
   screenkit::playPress();
-  if (m_page && m_page->isCanPagePrev()) m_page->pagePre();
+  if (m_page && m_page->isCanPagePrev())
+    m_page->pagePre();
+  else
+    Toast::show(screenkit::gbk("主公，这已是第一章"));
   return true;
 }
 
 bool PVEScene::nextChapter(ZelNode*, ZelNode*) {
   screenkit::playPress();
-  if (m_page && m_page->isCanPageNext()) m_page->pageNext();
+  if (m_page && m_page->isCanPageNext())
+    m_page->pageNext();
+  else
+    Toast::show(screenkit::gbk("主公，下一章尚未开启"));
   return true;
 }
 

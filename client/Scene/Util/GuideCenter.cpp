@@ -40,6 +40,8 @@ namespace zelframe {
 const char* const kNewerGuidePackage = "NewerGuide.pakx";
 const char* const kLevelGuidePackage = "LevelGuide.pakx";
 const char* const kHelpGuidePackage = "HelpGuide.pakx";
+// What a help button of a screen without a help page says.
+const char* const kNoHelpText = "主公，这里暂无帮助";
 
 // shop, PVP, adventure, territory
 const GuideFeatureUnlock kGuideFeatureUnlocks[4] = {
@@ -943,6 +945,7 @@ void GuideCenter::startHelpGuide(std::string projectPath, int sceneId) {
   CTableData* t = TableDataSearcher::table(p, kGuideTable);
   if (!t) {
     log(kLogTag, "%s has no table %d, no help page", kHelpGuidePackage, kGuideTable);
+    Toast::show(ZAduzev::G_CodeConverter::toGbk(kNoHelpText));
     return;
   }
   int page = -1;
@@ -956,7 +959,12 @@ void GuideCenter::startHelpGuide(std::string projectPath, int sceneId) {
       break;
     }
   }
-  if (page >= 0) showPage(page, kHelpGuidePackage, nullptr, nullptr, true);
+  if (page >= 0) {
+    showPage(page, kHelpGuidePackage, nullptr, nullptr, true);
+    return;
+  }
+  // A help button never answers with nothing.
+  Toast::show(ZAduzev::G_CodeConverter::toGbk(kNoHelpText));
 }
 
 void GuideCenter::attachHelpButton(Component* help) {

@@ -54,6 +54,8 @@ WaitingAnimation* WaitingAnimation::shareInstance() {
   return slot.get();
 }
 
+WaitingAnimation* WaitingAnimation::existingInstance() { return waitingSlot().get(); }
+
 void WaitingAnimation::destroyInstance() {
   waitingSlot().reset();
   g_count = 0;

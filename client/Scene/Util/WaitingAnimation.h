@@ -27,6 +27,8 @@ class WaitingAnimation : public StudioDialog {
   ~WaitingAnimation() override;
 
   static WaitingAnimation* shareInstance();
+  // The instance when one was made, else null (never makes one).
+  static WaitingAnimation* existingInstance();
   // Deletes the instance (program end, tests).
   static void destroyInstance();
   static void notifyShow();

@@ -21,7 +21,8 @@ TEST_P(DragonScreens, PaintTheirLayout) { check(); }
 INSTANTIATE_TEST_SUITE_P(
     Demo, DragonScreens,
     ::testing::Values(
-        Case{"dragon-start", {{320, 677, kDragonRed, "start button"}, {5, 5, 0x000000, "above"}}},
+        Case{"dragon-start",
+             {{320, 677, kDragonRed, "start button"}, {5, 5, 0x1E2A33, "the main screen above"}}},
         Case{"dragon-start-reward",
              {{140, 440, 0xCA6F1E, "attack bonus"}, {320, 500, 0x2471A3, "defence bonus"}}},
         Case{"dragon-enemies",

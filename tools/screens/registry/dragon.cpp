@@ -12,6 +12,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/DragonRun.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -29,9 +30,7 @@ StudioWindow* dragonBackdrop(screens::Stage& s) {
 }
 
 void showDragonPage(screens::Stage& s, int status) {
-  auto* screen = new DefendDragonScene();
-  screen->setPosition(0, screens::dragonrun::kMainAreaTop);
-  s.adopt(screen);
+  screens::showAdventurePage(s, new DefendDragonScene());
   DataCenter::sharedDataCenter()->defendDragonDataSource.updateData(screens::dragonrun::init(status), true);
   // The screen's own request is dropped on the stage: its wait goes as the
   // reply would take it.
@@ -53,10 +52,8 @@ void showDragonSummary(screens::Stage& s) {
 }
 
 void showHeaven(screens::Stage& s) {
-  dragonBackdrop(s);
   auto* screen = new HeavenScene();
-  screen->setPosition(0, screens::dragonrun::kMainAreaTop);
-  s.adopt(screen);
+  screens::showAdventurePage(s, screen);
   std::vector<int> two = {1003, 1004};
   screen->onHeroSelected(two);
 }

@@ -37,13 +37,7 @@ GroupScene* openFormation(screens::Stage& s) {
   root->gotoLineUp();
   GroupScene* scene = dynamic_cast<GroupScene*>(s.system().getComponent(0));
   // The shown screen is the stage's to delete; the root scene stays adopted.
-  if (scene) {
-    screens::Stage* stage = &s;
-    s.onTeardown([stage, scene] {
-      stage->system().remove(scene);
-      delete scene;
-    });
-  }
+  if (scene) s.ownShown(&s.system(), scene);
   return scene;
 }
 
@@ -119,8 +113,18 @@ const bool registered[] = {
                             [](screens::Stage& s) {
                               makeModels(s);
                               gs::TGetPlayerBattlesRsp reply = demoOpponent();
+                              RootScene* root = screens::showRootScene(s);
                               PVPGroupScene* scene = new PVPGroupScene(&reply, false, false);
-                              s.adopt(scene);
+                              // Shown over the main screen as the friends page shows it:
+                              // its close goes back there and deletes it.
+                              scene->setBackUI(root);
+                              SystemManager* sys = &s.system();
+                              sys->show(scene);
+                              s.onTeardown([sys, root, scene] {
+                                if (sys->getComponentIndexOf(scene) < 0) return;
+                                sys->show(root);
+                                delete scene;
+                              });
                               scene->getPVPModel()->setCurGroupItemPos(opoint(0, 2));
                             }),
 };

@@ -14,6 +14,7 @@
 #include "client/Scene/Heros/RaiseScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/RootStage.h"
 
 using namespace zelframe;
 
@@ -52,6 +53,8 @@ class RowsPage : public StudioWindow {
     m_list.initBound(list->getX(), list->getY(), list->getWidth(), list->getHeight());
     m_list.setList(List::IMPLICIT, rows);
     append(&m_list);
+    // The rows alone: the scene's tabs are the heroes screen's to answer.
+    disableAllSpriteClickInLayout();
   }
   ~RowsPage() override {
     remove(&m_list);
@@ -103,14 +106,17 @@ const bool registered[] = {
                             }),
     screens::registerScreen("hero-select",
                             [](screens::Stage& s) {
-                              s.adopt(new HeroSelectScene(-1, {kRank2Hero}, {}, 5, E_HERO_COMPARATOR_1, false,
-                                                          true, nullptr));
+                              screens::showPushedPage(
+                                  s, new HeroSelectScene(-1, {kRank2Hero}, {}, 5, E_HERO_COMPARATOR_1, false,
+                                                         true, nullptr));
                             }),
-    screens::registerScreen("soul-select",
-                            [](screens::Stage& s) { s.adopt(new SoulSelectScene(-1, {}, {}, 5)); }),
     screens::registerScreen(
-        "hero-training",
-        [](screens::Stage& s) { s.adopt(new RaiseScene(HeroModel::getHeroParam(kRank2Hero))); }),
+        "soul-select",
+        [](screens::Stage& s) { screens::showPushedPage(s, new SoulSelectScene(-1, {}, {}, 5)); }),
+    screens::registerScreen("hero-training",
+                            [](screens::Stage& s) {
+                              screens::showPushedPage(s, new RaiseScene(HeroModel::getHeroParam(kRank2Hero)));
+                            }),
 };
 
 }  // namespace

@@ -62,9 +62,14 @@ const bool registered[] = {
     screens::registerScreen(
         "login-lord",
         [](screens::Stage& s) {
+          // The names the local server offers a new account, two of each.
           if (GameSvrClientProto::TGameLoginUserInfo* user =
-                  DataCenter::sharedDataCenter()->getGameLoginUserInfo())
-            user->vecMChoosedName = user->vecFChoosedName = {ZAduzev::G_CodeConverter::toGbk("赵云")};
+                  DataCenter::sharedDataCenter()->getGameLoginUserInfo()) {
+            user->vecMChoosedName = {ZAduzev::G_CodeConverter::toGbk("赵云"),
+                                     ZAduzev::G_CodeConverter::toGbk("马超")};
+            user->vecFChoosedName = {ZAduzev::G_CodeConverter::toGbk("小乔"),
+                                     ZAduzev::G_CodeConverter::toGbk("孙尚香")};
+          }
           showLogin<LordChooseScene>(s);
         },
         40),

@@ -72,10 +72,7 @@ LordScenePosition* showPositions(screens::Stage& s, PositionRun& run, Component*
   panel->setPosition(0, kPositionsTop);
   if (root) {
     root->append(panel);
-    s.onTeardown([root, panel] {
-      root->remove(panel);
-      delete panel;
-    });
+    s.ownShown(root, panel);
   } else {
     s.adopt(panel);
   }

@@ -55,11 +55,7 @@ void showFormationShare(screens::Stage& s) {
   root->gotoLineUp();
   GroupScene* scene = dynamic_cast<GroupScene*>(s.system().getComponent(0));
   if (!scene) return;
-  screens::Stage* stage = &s;
-  s.onTeardown([stage, scene] {
-    stage->system().remove(scene);
-    delete scene;
-  });
+  s.ownShown(&s.system(), scene);
   scene->appendShareWindow();
 }
 

@@ -60,6 +60,13 @@ void showPage(screens::Stage& s) {
 template <typename Panel>
 void showPanel(screens::Stage& s, Panel* panel) {
   StudioWindow* back = backdrop(s);
+  // A panel that is a dialog stands on the backdrop as the game shows it,
+  // so that its own taps close it as they do there; without its slide.
+  if (auto* dialog = dynamic_cast<StudioDialog*>(panel)) {
+    dialog->StudioDialog::show(back);
+    dialog->setPosition(20, 300);
+    return;
+  }
   panel->setPosition(20, 300);
   back->append(panel);
   back->addToRecycleList(panel);
