@@ -116,6 +116,10 @@ std::map<int, int> TerritoryService::cityLevels() const {
   });
 }
 
+int TerritoryService::freeCollectionsLeft() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) { return m_freeLeft; });
+}
+
 void TerritoryService::dayTurn() {
   const int64_t day = now() / kDaySeconds;
   if (day == m_day) return;
@@ -364,10 +368,14 @@ msg::PayTaxes::Reply TerritoryService::payTaxes(const msg::PayTaxes::Request& re
   if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice) rsp.iReturn = kTooFewIngots;
   if (rsp.iReturn != 0) return rsp;
   int silver = 0;
-  for (auto& c : m_cities) {
-    silver += storedSilver(c.first, c.second);
-    if (kindOf(c.first) == 3) c.second.collectedAt = now();
+  for (const auto& c : m_cities) silver += storedSilver(c.first, c.second);
+  // A collection of nothing is no collection: the day's count stays.
+  if (silver == 0) {
+    rsp.iReturn = kNothingStored;
+    return rsp;
   }
+  for (auto& c : m_cities)
+    if (kindOf(c.first) == 3) c.second.collectedAt = now();
   if (bought) {
     m_ingotLeft -= 1;
     u.iIngotLeftAmount -= kCollectionPrice;

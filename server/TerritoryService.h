@@ -34,7 +34,8 @@
 //   kPeriodSeconds up to kSilverCapPerLevel x level; 18079 lists what each
 //   holds, 18076 collects it all: free while the day's kFreeCollections
 //   last, else (flag 1) for kCollectionPrice ingots while the day's
-//   kIngotCollections last (kNoCollections, kTooFewIngots);
+//   kIngotCollections last (kNoCollections, kTooFewIngots); with nothing
+//   stored it is refused (kNothingStored) and spends no collection;
 // - 18077 op 2 opens a city to friends while places last (one place per
 //   kCitiesPerPlace cities held): a friend ("好友N") garrisons it at once
 //   (push 18070); op 1 dismisses the friend (push 18071), op 3 closes the
@@ -74,7 +75,7 @@ class TerritoryService {
   // Result codes.
   static constexpr int kNotYourCity = 650, kCityAtTop = 651, kCacheNotFound = 652, kTooLittleSilver = 653;
   static constexpr int kTooManyUpgrades = 654, kNoCollections = 655, kNotAttackable = 656;
-  static constexpr int kGarrisonFull = 657, kNotGarrisonable = 658, kUpgradeNotIn = 661;
+  static constexpr int kGarrisonFull = 657, kNotGarrisonable = 658, kNothingStored = 659, kUpgradeNotIn = 661;
   static constexpr int kTooLittleForage = 5, kTooFewIngots = 27;
   // The demo player's cities and their levels.
   static const std::map<int, int>& startCities();
@@ -102,6 +103,7 @@ class TerritoryService {
 
   // What the player holds now, under the world's lock.
   std::map<int, int> cityLevels() const;
+  int freeCollectionsLeft() const;
   // The honour the player holds, which the enemy territory's captures add
   // to, and the day's troops: all of them, those left, and the spending of
   // an enemy fight (all under the world's lock).

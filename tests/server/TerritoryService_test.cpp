@@ -1,7 +1,8 @@
 // The local server's territory over the run's world: an upgrade of a city
 // held takes its silver and a cancel gives it back; an upgrade of a city not
 // held, one the silver does not pay, or a cancel of a city not upgrading
-// changes nothing.
+// changes nothing; a collection takes what the cities stored and spends one
+// of the day's, a collection of nothing is refused and spends none.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -90,6 +91,76 @@ TEST_F(Territory, WhatTheRulesRefuseChangesNothing) {
     EXPECT_EQ(silver(), 500);
     EXPECT_EQ(services.territory().cityLevels(), TerritoryService::startCities());
   }
+}
+
+// On a clock of the test's: the demo player's silver city 1008 (level 8)
+// stored two periods at the start.
+struct TerritoryTaxes : ::testing::Test {
+  TerritoryTaxes()
+      : services(player(), RunPart().add<TerritoryService>(
+                               "", false, TerritoryService::Clock([this] { return seconds; }))) {}
+  static G::TGameLoginUserInfo player() {
+    G::TGameLoginUserInfo u;
+    u.iUin = kTerritoryAccount;
+    u.iSilverBalance = 500;
+    u.iIngotLeftAmount = 100;
+    return u;
+  }
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(services.install(server, "", &why)) << why;
+    ASSERT_TRUE(server.start());
+  }
+  T::TPayTaxesRsp collect(bool bought) {
+    LocalWire wire(server, kTerritoryAccount);
+    T::TPayTaxesReq req;
+    req.iUin = kTerritoryAccount;
+    req.iTimesUsedUp = bought ? 1 : 0;
+    T::TPayTaxesRsp rsp;
+    EXPECT_TRUE(wire.ask(msg::PayTaxes::kId, req, rsp));
+    return rsp;
+  }
+  T::TUserPayTaxesInfo counts() {
+    LocalWire wire(server, kTerritoryAccount);
+    T::TGetTerritoryProgressReq req;
+    req.iUin = kTerritoryAccount;
+    T::TGetTerritoryProgressRsp rsp;
+    EXPECT_TRUE(wire.ask(msg::TerritoryProgress::kId, req, rsp));
+    return rsp.stPayTaxesInfo;
+  }
+  int64_t seconds = 1700000000;
+  RunServices services;
+  GameTestServer server;
+};
+
+TEST_F(TerritoryTaxes, ACollectionOfNothingIsRefusedAndSpendsNoneOfTheDays) {
+  const T::TPayTaxesRsp first = collect(false);
+  ASSERT_EQ(first.iReturn, 0);
+  EXPECT_EQ(first.iParam1, 2 * TerritoryService::kSilverPerPeriod * 8);
+  EXPECT_EQ(first.stUserPayTaxesInfo.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  const int silver = services.world().player().iSilverBalance;
+  // Nothing stored since: refused, the count and the wallet as they were.
+  EXPECT_EQ(collect(false).iReturn, TerritoryService::kNothingStored);
+  EXPECT_EQ(counts().iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  EXPECT_EQ(services.world().player().iSilverBalance, silver);
+  // A period later the city holds silver again.
+  seconds += TerritoryService::kPeriodSeconds;
+  const T::TPayTaxesRsp second = collect(false);
+  ASSERT_EQ(second.iReturn, 0);
+  EXPECT_EQ(second.iParam1, TerritoryService::kSilverPerPeriod * 8);
+  EXPECT_EQ(second.stUserPayTaxesInfo.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 2);
+}
+
+TEST_F(TerritoryTaxes, ABoughtCollectionOfNothingTakesNoIngots) {
+  for (int i = 0; i < TerritoryService::kFreeCollections; ++i) {
+    ASSERT_EQ(collect(false).iReturn, 0) << i;
+    seconds += TerritoryService::kPeriodSeconds;
+  }
+  ASSERT_EQ(collect(true).iReturn, 0);
+  EXPECT_EQ(services.world().player().iIngotLeftAmount, 100 - TerritoryService::kCollectionPrice);
+  EXPECT_EQ(collect(true).iReturn, TerritoryService::kNothingStored);
+  EXPECT_EQ(services.world().player().iIngotLeftAmount, 100 - TerritoryService::kCollectionPrice);
+  EXPECT_EQ(counts().iParam1, TerritoryService::kIngotCollections - 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
@@ -298,7 +299,11 @@ void TerritoryScene::createFullScreenSilverAnimation(int silver) {
   }
   m_silverDigits->setFocusable(false);
   m_silverDigits->setString(std::to_string(silver).c_str());
-  m_silverHolder->setSize(m_silverDigits->getWidth(), m_silverDigits->getHeight());
+  // As wide as the silver box the animation shows, the amount centred in
+  // it: the package places the holder on the box.
+  const int w = std::max(screenkit::combinerSize(p, kSilverCombiner).iw, m_silverDigits->getWidth());
+  m_silverHolder->setSize(w, m_silverDigits->getHeight());
+  m_silverDigits->setPosition((w - m_silverDigits->getWidth()) / 2, 0);
   // The page runs it where it stands: centring the page would leave it, its
   // buttons and every panel placed on it off the screen.
   screenkit::runCombinerInPlace(p, kSilverCombiner, this,

@@ -86,6 +86,9 @@ class TerritoryScene : public AbstractTerritoryScene,
   CSprite* attackButton() const { return m_attackButton; }
   CABase* helpButton() const { return m_helpButton; }
   StringItem* troopText() const { return m_troopText; }
+  // The collected amount of the silver animation and what holds it.
+  ImageText* silverDigits() const { return m_silverDigits; }
+  CSprite* silverHolder() const { return m_silverHolder; }
   bool isLoaded() const { return m_loaded; }
   bool winAnimationPending() const { return m_showWinAnimation; }
   int64_t lastTaxQuery() const { return m_lastTaxQuery; }

@@ -12,6 +12,7 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "base/system/zelTime.h"
@@ -31,6 +32,7 @@
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
@@ -127,6 +129,10 @@ class TerritoryPlay : public ::testing::Test {
     return c ? c->level : -1;
   }
   int64_t silver() { return MainModel::sharedModel()->getMainParam()->silverBalance; }
+  static std::string toastText() {
+    StringItem* t = Toast::getInstance()->getTextItem();
+    return t && t->getString() ? t->getString() : "";
+  }
 
   zeltest::ProtocolState state;
   screens::Stage stage;
@@ -237,10 +243,12 @@ TEST_F(TerritoryPlay, TheSidePanelsCollectionTakesTheStoredSilverWhileTheFreeOne
   ASSERT_TRUE(framesUntil([&] { return silver() == before + stored; }));
   EXPECT_EQ(record.iCollectedSilver, stored);
   EXPECT_EQ(record.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
-  // Nothing stored since: a second collection takes nothing more.
+  // Nothing stored since: a second collection is refused with its word and
+  // spends none of the day's.
   page->doRevenue(nullptr, nullptr);
-  ASSERT_TRUE(
-      framesUntil([&] { return record.iLeftFreePayTaxesCount == TerritoryService::kFreeCollections - 2; }));
+  ASSERT_TRUE(framesUntil([&] { return toastText() == screenkit::gbk("城池暂无银两可征收"); }));
+  EXPECT_EQ(record.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  EXPECT_EQ(territory->freeCollectionsLeft(), TerritoryService::kFreeCollections - 1);
   EXPECT_EQ(silver(), before + stored);
 }
 
@@ -252,11 +260,38 @@ TEST_F(TerritoryPlay, TheCollectionsSilverPicturePlaysOverThePageWithoutMovingIt
   page->callBackMore(nullptr, nullptr);
   page->doRevenue(nullptr, nullptr);
   ASSERT_TRUE(framesUntil([&] { return silver() > before; }));
-  // The picture runs on the page to its end.
+  // The picture runs on the page to its end, the amount inside its box
+  // whenever both show.
   ZCActionManager* actions = page->getActionManager();
   ASSERT_NE(actions, nullptr);
   ASSERT_TRUE(framesUntil([&] { return actions->numberOfRunningActionsInTarget(page) > 0; }));
-  ASSERT_TRUE(framesUntil([&] { return actions->numberOfRunningActionsInTarget(page) == 0; }));
+  const osize boxSize = screenkit::combinerSize(page->getProject(), 4);
+  ASSERT_GT(boxSize.iw, 0);
+  int together = 0;
+  ASSERT_TRUE(framesUntil([&] {
+    Component* box = nullptr;
+    bool holderShown = false;
+    for (Component* c : page->getChildren()) {
+      if (c == page->silverHolder())
+        holderShown = true;
+      else if (c->getWidth() == boxSize.iw && c->getHeight() == boxSize.ih)
+        box = c;
+    }
+    CSprite* holder = page->silverHolder();
+    ImageText* digits = page->silverDigits();
+    if (box && holderShown && digits) {
+      ++together;
+      const int dx = holder->getX() + digits->getX(), dy = holder->getY() + digits->getY();
+      EXPECT_GE(dx, box->getX());
+      EXPECT_GE(dy, box->getY());
+      EXPECT_LE(dx + digits->getWidth(), box->getX() + box->getWidth());
+      EXPECT_LE(dy + digits->getHeight(), box->getY() + box->getHeight());
+    }
+    return actions->numberOfRunningActionsInTarget(page) == 0;
+  }));
+  EXPECT_GT(together, 0);
+  EXPECT_EQ(std::string(page->silverDigits()->getString()),
+            std::to_string(2 * TerritoryService::kSilverPerPeriod * 8));
   EXPECT_EQ(page->getX(), x);
   EXPECT_EQ(page->getY(), y);
   // A city tapped afterwards opens its panel at its place on the screen.
