@@ -126,6 +126,7 @@ void TerritoryService::dayTurn() {
   m_day = day;
   m_freeLeft = kFreeCollections;
   m_ingotLeft = kIngotCollections;
+  m_dayTroops = -1;
   m_troopsSpent = 0;
 }
 
@@ -153,7 +154,8 @@ int TerritoryService::totalTroops(const Player& u) const {
 
 int TerritoryService::troopsLeft(const Player& u) {
   dayTurn();
-  return std::max(0, totalTroops(u) - m_troopsSpent);
+  if (m_dayTroops < 0) m_dayTroops = totalTroops(u);
+  return std::max(0, m_dayTroops - m_troopsSpent);
 }
 
 void TerritoryService::spendTroops(int troops) { m_troopsSpent += std::max(0, troops); }
