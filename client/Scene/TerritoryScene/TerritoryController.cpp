@@ -41,7 +41,10 @@ void setIngotCollections(int left, int price) {
 
 }  // namespace
 
+int TerritoryController::s_living = 0;
+
 TerritoryController::TerritoryController() : KitListener(m_kit) {
+  ++s_living;
   m_kit.onReply<msg::TerritoryProgress>(this, &TerritoryController::parseGetTerritoryProgressMsg);
   m_kit.onReply<msg::UpgradeCity>(this, &TerritoryController::parseUpgradeCityMsg);
   m_kit.onReply<msg::PayTaxes>(this, &TerritoryController::parseAttackPayTaxes);
@@ -50,7 +53,7 @@ TerritoryController::TerritoryController() : KitListener(m_kit) {
   m_kit.onReply<msg::UpgradeCityConfirm>(this, &TerritoryController::parseUpgradeCityConfirmMsg);
 }
 
-TerritoryController::~TerritoryController() {}
+TerritoryController::~TerritoryController() { --s_living; }
 
 void TerritoryController::sendGetTerritoryProgressMsg() {
   WaitingAnimation::notifyShow();
@@ -106,19 +109,23 @@ void TerritoryController::setReceiveProgressMsgCallBack(Component* target, Progr
   m_callback = callback;
 }
 
-void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryProgressRsp* rsp) {
-  WaitingAnimation::notifyDispose();
-  if (!rsp) return;
+bool TerritoryController::applyProgress(const T::TGetTerritoryProgressRsp* rsp) {
+  if (!rsp) return false;
   if (rsp->iReturn != 0) {
     territory().updateLeftFreePayTaxesCount(0);
     setIngotCollections(0, 0);
     errorToast(rsp->iReturn, screenkit::kUnknownCodeText);
-    return;
+    return false;
   }
   territory().updateData(rsp);
   setIngotCollections(rsp->stPayTaxesInfo.iParam1, rsp->stPayTaxesInfo.iParam2);
   mainSource().updatePopularityCount(rsp->iPopularity);
-  if (m_target && m_callback) (m_target->*m_callback)();
+  return true;
+}
+
+void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryProgressRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (applyProgress(rsp) && m_target && m_callback) (m_target->*m_callback)();
 }
 
 void TerritoryController::parseUpgradeCityMsg(const T::TUpgradeCityRsp* rsp) {
@@ -190,5 +197,20 @@ void TerritoryController::parseUpgradeCityConfirmMsg(const T::TUpgradeCityConfir
   territory().updateUpgradeConfirm(*rsp);
   mainSource().updatePopularityCount(rsp->iPopularity);
 }
+
+TerritoryProgressQuery::TerritoryProgressQuery() : KitListener(m_kit) {
+  m_kit.onReply<msg::TerritoryProgress>(this, [](const T::TGetTerritoryProgressRsp* rsp) {
+    // An open page's controller takes its own, with its wait box.
+    if (TerritoryController::anyLives()) return false;
+    TerritoryController::applyProgress(rsp);
+    return true;
+  });
+  // In the background: the player waits for nothing.
+  MsgEncoder e;
+  e.encodeGetTerritoryProgressMsg();
+  ScreenKit::send<msg::TerritoryProgress>(e);
+}
+
+TerritoryProgressQuery::~TerritoryProgressQuery() = default;
 
 }  // namespace zelframe

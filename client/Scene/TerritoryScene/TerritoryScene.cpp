@@ -85,10 +85,13 @@ TerritoryScene::~TerritoryScene() {
 }
 
 void TerritoryScene::receiveProgressMsgCallBack() {
-  if (m_loaded) {
+  // A second reply before the interface is built (the main screen's own
+  // query, a reconnection's) builds it no second time.
+  if (m_loaded || m_loading) {
     m_refreshPending = false;
     return;
   }
+  m_loading = true;
   WaitingAnimation::notifyShow();
   asynStart(nullptr);
 }

@@ -102,10 +102,12 @@ class TerritoryScene : public AbstractTerritoryScene,
   int64_t m_lastTaxQuery = 0;
   bool m_refreshPending = false;
   bool m_loaded = false;
+  bool m_loading = false;  // the interface is being built
   bool m_showWinAnimation = false;
   CSprite* m_attackButton = nullptr;
   CABase* m_helpButton = nullptr;
   StringItem* m_troopText = nullptr;
+  StringItem* m_costText = nullptr;  // the attack button's, in its recycle list
   ImageText* m_silverDigits = nullptr;
   CSprite* m_silverHolder = nullptr;
 };

@@ -99,7 +99,8 @@ class TerritoryPlay : public ::testing::Test {
   bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
     return zeltest::framesUntil(stage, done, stageMs);
   }
-  // "领地", up to the built page.
+  // "领地", up to the built page. Opened at once, the page takes the main
+  // screen's progress reply and its own, and is built once.
   TerritoryScene* openPage() {
     root = screens::showRootScene(stage);
     EXPECT_TRUE(root->gotoTerritory());
@@ -108,6 +109,10 @@ class TerritoryPlay : public ::testing::Test {
         framesUntil([&] { return (page = dynamic_cast<TerritoryScene*>(root->getMainUI())) != nullptr; }));
     if (!page) return nullptr;
     EXPECT_TRUE(framesUntil([&] { return page->isLoaded() && page->map(); }));
+    stage.frames(5);
+    int maps = 0;
+    for (Component* c : page->getChildren()) maps += dynamic_cast<TerritoryMap*>(c) != nullptr;
+    EXPECT_EQ(maps, 1);
     return page;
   }
   // A tap on a city: the stored-silver query first, then its panel.
@@ -300,6 +305,20 @@ TEST_F(TerritoryPlay, TheCollectionsSilverPicturePlaysOverThePageWithoutMovingIt
   const orect at = screenkit::layoutRect(page, 1);
   EXPECT_EQ(page->getX() + panel->getX(), at.iax);
   EXPECT_EQ(page->getY() + panel->getY(), at.iay);
+}
+
+// The main screen asks the territory's progress as it comes: the honour and
+// the troops the screens read are the world's before the page first opens.
+TEST_F(TerritoryPlay, TheMainScreenHoldsTheTerritorysHonourAndTroopsBeforeThePageOpens) {
+  root = screens::showRootScene(stage);
+  TerritoryData& record = DataCenter::sharedDataCenter()->territoryDataSource.getData();
+  ASSERT_TRUE(framesUntil([&] { return record.iHonor != 0; }));
+  EXPECT_EQ(record.iHonor, TerritoryService::kStartHonour);
+  EXPECT_EQ(record.iTroops, player->change([&](GameSvrClientProto::TGameLoginUserInfo& u) {
+    return territory->troopsLeft(u);
+  }));
+  EXPECT_EQ(record.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections);
+  EXPECT_EQ(dynamic_cast<TerritoryScene*>(root->getMainUI()), nullptr);
 }
 
 TEST_F(TerritoryPlay, TheHelpButtonSitsAtItsPlaceAndShowsTheTerritorysHelpPage) {
