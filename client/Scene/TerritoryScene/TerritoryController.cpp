@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -146,6 +147,7 @@ void TerritoryController::parseUpgradeCityMsg(const T::TUpgradeCityRsp* rsp) {
   territory().updateUpgradeData(rsp->vecUpgradeCity);
   mainSource().getData().iSilverBalance = rsp->iSilverBalance;
   mainSource().notifyObservers(nullptr);
+  zelReachMilestone(kUpgradeStartedMilestone);
 }
 
 void TerritoryController::parseAttackPayTaxes(const T::TPayTaxesRsp* rsp) {

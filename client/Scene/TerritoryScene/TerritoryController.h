@@ -23,6 +23,8 @@ class TerritoryController : public KitListener {
   // Operations of 18068.
   static const int kUpgradeStart = 1;
   static const int kUpgradeCancel = 2;
+  // Reached as an upgrade's start is answered and applied.
+  static constexpr const char* kUpgradeStartedMilestone = "city-upgrade-started";
 
   using ProgressCallback = void (Component::*)();
 

@@ -38,7 +38,8 @@ namespace {
 const char* const kTerritoryPackage = "Territory.pakx";
 const char* const kTerritoryLogTag = "Territory";
 const int kPageScene = 0;
-const int kPanelPlace = 1, kAttackPlace = 4, kMorePlace = 8, kHelpPlace = 9, kTroopStyle = 10;
+const int kPanelPlace = 1, kAttackPlace = 4, kMorePlace = 8, kHelpPlace = 9, kTroopStyle = 10,
+          kCostStyle = 11;
 const int kAttackSpriteId = 125, kMoreSpriteId = 128, kOverlaySpriteId = 101;
 const int kSilverCombiner = 4, kSilverDigitSprite = 146, kSilverNodeA = 52, kSilverNodeB = 42;
 const int kAttackOpenVariable = 60;
@@ -124,6 +125,7 @@ void TerritoryScene::buildOnMainThread() {
         this, static_cast<SEL_ComponentAction>(&TerritoryScene::callBackAttack));
     append(m_attackButton);
     addToRecycleList(m_attackButton);
+    showMatchCost();
   }
   if (CSprite* more = copyPackageSprite(p, kMoreSpriteId)) {
     const orect at = screenkit::layoutRect(this, kMorePlace);
@@ -285,6 +287,33 @@ void TerritoryScene::updateFightBtnTroops() {
   m_troopText->setSize(w, font + 2);
   m_troopText->setPosition(r.iax + (r.getw() - w) / 2 - a.iax, r.iay - a.iay);
   m_attackButton->append(m_troopText);
+}
+
+// What 出征 costs, on the button before the player taps it: at the layout
+// item of its own, else along the button's top in the troops' style.
+void TerritoryScene::showMatchCost() {
+  const int cost = matchOrders();
+  if (!m_attackButton || cost <= 0) return;
+  CABase* own = getBaseInLayout(0, kCostStyle);
+  CABase* style = own ? own : getBaseInLayout(0, kTroopStyle);
+  const orect a = screenkit::layoutRect(this, kAttackPlace);
+  const int font = styleInt(style, 0, 16);
+  const orect r =
+      own ? screenkit::layoutRect(this, kCostStyle) : orect(a.iax, a.iay + 2, a.ibx, a.iay + 2 + font);
+  const std::string text = screenkit::gbk("消耗军令") + std::to_string(cost);
+  auto* t = new StringItem(false);
+  t->setFrontColor(styleInt(style, 1, -1));
+  t->setFontHeight(font);
+  t->setStrokeEffect(styleInt(style, 2, 0), 2);
+  t->setMultiLine(false);
+  t->setFocusable(false);
+  t->setString(text.c_str());
+  const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(font));
+  t->setSize(w, font + 2);
+  t->setPosition(r.iax + (r.getw() - w) / 2 - a.iax, r.iay - a.iay);
+  m_attackButton->append(t);
+  m_attackButton->addToRecycleList(t);
+  m_costText = t;
 }
 
 void TerritoryScene::createFullScreenSilverAnimation(int silver) {

@@ -75,6 +75,7 @@ class TerritoryScene : public AbstractTerritoryScene,
   static bool isAttackOpen();
   void showExchangeScene();
   void updateFightBtnTroops();
+  void showMatchCost();
   void createFullScreenSilverAnimation(int silver);
   bool callBackAttack(ZelNode* node, ZelNode* sender);
   bool callBackMore(ZelNode* node, ZelNode* sender);
@@ -86,6 +87,8 @@ class TerritoryScene : public AbstractTerritoryScene,
   CSprite* attackButton() const { return m_attackButton; }
   CABase* helpButton() const { return m_helpButton; }
   StringItem* troopText() const { return m_troopText; }
+  // 出征's cost in military orders, on its button.
+  StringItem* costText() const { return m_costText; }
   // The collected amount of the silver animation and what holds it.
   ImageText* silverDigits() const { return m_silverDigits; }
   CSprite* silverHolder() const { return m_silverHolder; }

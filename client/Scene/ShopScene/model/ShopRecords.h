@@ -2,6 +2,8 @@
 // draws, and one entry of a gift pack's or a reward's contents. Every
 // goods list and reward list passes these.
 #pragma once
+#include <map>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/script/toluaref.h"
@@ -28,6 +30,7 @@ enum ShopCurrencyKind {
   kCurrencyForage = 3,
   kCurrencyMilitaryOrders = 4,
   kCurrencyExperience = 5,
+  kCurrencyHonour = 12,
 };
 
 struct MainData;
@@ -35,8 +38,13 @@ struct MainData;
 // hold as a plain count.
 int* heldCurrency(MainData& main, int currency);
 // The figure a currency's balance is logged as (silver, ingots, grain,
-// orders); null for one the figures do not log.
+// orders, honour); null for one the figures do not log.
 const char* currencyFigure(int currency);
+// What `units` of a goods (its kind and id) move among the figures, added
+// into `moves` (figure -> move): an item's count (the washing item is the
+// lord's pills), a currency's balance, a soul's, an equipment's pieces, a
+// fragment's; a hero or a skill has no figure of a count.
+void addGoodsMoves(std::map<std::string, long long>& moves, int kind, int goods, long long units);
 
 struct TShopParaDetail {
   ShopSvrClientProto::TGoodsBriefInfo tGoodsBriefInfo;

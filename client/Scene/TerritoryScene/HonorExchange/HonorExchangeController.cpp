@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -81,6 +82,8 @@ bool HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyS
   d->territoryDataSource.updateHornor(rsp->iLeftCurrency);
   std::vector<TShopParaDetail> goods;
   rewardHandleBag(goods, rsp->stRewardBag, true);
+  // Once what it gave is held too: its promise names the lot.
+  zelReachMilestone(kBoughtMilestone);
   return true;
 }
 

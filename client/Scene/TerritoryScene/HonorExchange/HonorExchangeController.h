@@ -13,6 +13,8 @@ class HonorExchangeController : public KitListener {
  public:
   static constexpr int kHonourShopKind = 4;
   static constexpr int E_SVR_RET_USER_INDENTITY_FAIL = 78;
+  // Reached once a purchase's honour and lot are held.
+  static constexpr const char* kBoughtMilestone = "honour-bought";
 
   // Registers with the game system; the destructor unregisters.
   HonorExchangeController();

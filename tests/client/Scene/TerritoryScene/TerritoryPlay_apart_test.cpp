@@ -43,6 +43,7 @@
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 #include "support/screens/FramesUntil.h"
+#include "support/screens/PromiseLines.h"
 
 using namespace zelframe;
 using zeltest::TerritoryService;
@@ -167,7 +168,11 @@ TEST_F(TerritoryPlay, AnUpgradeStartedFromTheCityPanelCountsDownAndIsConfirmedAt
   EXPECT_EQ(std::string(price->getString()),
             screenkit::gbk(std::to_string(TerritoryService::upgradeSilver(9)) + "银两"));
   EXPECT_NE(dialog->textAt(CastleUpgradePanel::kCostLabel), nullptr);
+  // The confirm promises the price it named.
+  zeltest::PromiseLines promises;
   dialog->onOkBtnClickCallBack(nullptr, nullptr);
+  EXPECT_EQ(promises.lines(), std::vector<std::string>{"city-upgrade-started silver=-" +
+                                                       std::to_string(TerritoryService::upgradeSilver(9))});
 
   // The server took the silver and the map counts down over the city.
   ASSERT_TRUE(framesUntil([&] { return countdownOf(page, kPlayUpgraded) != nullptr; }));
