@@ -207,8 +207,12 @@ TEST_F(TerritoryPlay, ANeighbourAttackedFromItsPanelIsTakenAndTheWinGreetedWithI
   ASSERT_TRUE(target->attackable);
   auto* panel = tapCity<CastleFightPanelScene>(page, kPlayNeighbour);
   ASSERT_NE(panel, nullptr);
+  zeltest::PromiseLines promises;
   panel->startFight(nullptr, nullptr);
   EXPECT_EQ(page->cityPanel(), nullptr);
+  // The attack promises the forage its panel names.
+  EXPECT_EQ(promises.lines(),
+            std::vector<std::string>{"fight-result grain=-" + std::to_string(target->forageCost)});
 
   // The fight plays on the set clock to the territory's own result.
   ASSERT_TRUE(framesUntil([&] { return shown<TerritoryFightResultScene>(stage) != nullptr; }, kPlayFightMs));
