@@ -27,12 +27,17 @@ const int kStart = 1, kCancel = 2;  // the upgrade request's operations
 // City 1001 starts at level 3 (its level 4 costs 400); 1003 is not held.
 const int kHeld = 1001, kNotHeld = 1003;
 
+// On a clock of the test's: the demo player's silver city 1008 (level 8)
+// stored two periods at the start.
 struct Territory : ::testing::Test {
-  Territory() : services(territoryPlayer(), RunPart().add<TerritoryService>()) {}
+  Territory()
+      : services(territoryPlayer(), RunPart().add<TerritoryService>(
+                                        "", false, TerritoryService::Clock([this] { return seconds; }))) {}
   static G::TGameLoginUserInfo territoryPlayer() {
     G::TGameLoginUserInfo u;
     u.iUin = kTerritoryAccount;
     u.iSilverBalance = 500;
+    u.iIngotLeftAmount = 100;
     return u;
   }
   void SetUp() override {
@@ -40,17 +45,31 @@ struct Territory : ::testing::Test {
     ASSERT_TRUE(services.install(server, "", &why)) << why;
     ASSERT_TRUE(server.start());
   }
-  T::TUpgradeCityRsp upgrade(int op, std::vector<int> cities) {
+  // Asks the request and gives its reply.
+  template <typename M>
+  typename M::Reply ask(typename M::Request req) {
     LocalWire wire(server, kTerritoryAccount);
-    T::TUpgradeCityReq req;
     req.iUin = kTerritoryAccount;
-    req.iOpType = op;
-    req.vecCityID = std::move(cities);
-    T::TUpgradeCityRsp rsp;
-    EXPECT_TRUE(wire.ask(msg::UpgradeCity::kId, req, rsp));
+    typename M::Reply rsp;
+    EXPECT_TRUE(wire.ask(M::kId, req, rsp));
     return rsp;
   }
+  T::TUpgradeCityRsp upgrade(int op, std::vector<int> cities) {
+    T::TUpgradeCityReq req;
+    req.iOpType = op;
+    req.vecCityID = std::move(cities);
+    return ask<msg::UpgradeCity>(req);
+  }
+  T::TPayTaxesRsp collect(bool bought) {
+    T::TPayTaxesReq req;
+    req.iTimesUsedUp = bought ? 1 : 0;
+    return ask<msg::PayTaxes>(req);
+  }
+  T::TUserPayTaxesInfo counts() {
+    return ask<msg::TerritoryProgress>(T::TGetTerritoryProgressReq()).stPayTaxesInfo;
+  }
   int silver() { return services.world().player().iSilverBalance; }
+  int64_t seconds = 1700000000;
   // The server goes first: its thread may still be in the service's handler.
   RunServices services;
   GameTestServer server;
@@ -93,47 +112,7 @@ TEST_F(Territory, WhatTheRulesRefuseChangesNothing) {
   }
 }
 
-// On a clock of the test's: the demo player's silver city 1008 (level 8)
-// stored two periods at the start.
-struct TerritoryTaxes : ::testing::Test {
-  TerritoryTaxes()
-      : services(player(), RunPart().add<TerritoryService>(
-                               "", false, TerritoryService::Clock([this] { return seconds; }))) {}
-  static G::TGameLoginUserInfo player() {
-    G::TGameLoginUserInfo u;
-    u.iUin = kTerritoryAccount;
-    u.iSilverBalance = 500;
-    u.iIngotLeftAmount = 100;
-    return u;
-  }
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(services.install(server, "", &why)) << why;
-    ASSERT_TRUE(server.start());
-  }
-  T::TPayTaxesRsp collect(bool bought) {
-    LocalWire wire(server, kTerritoryAccount);
-    T::TPayTaxesReq req;
-    req.iUin = kTerritoryAccount;
-    req.iTimesUsedUp = bought ? 1 : 0;
-    T::TPayTaxesRsp rsp;
-    EXPECT_TRUE(wire.ask(msg::PayTaxes::kId, req, rsp));
-    return rsp;
-  }
-  T::TUserPayTaxesInfo counts() {
-    LocalWire wire(server, kTerritoryAccount);
-    T::TGetTerritoryProgressReq req;
-    req.iUin = kTerritoryAccount;
-    T::TGetTerritoryProgressRsp rsp;
-    EXPECT_TRUE(wire.ask(msg::TerritoryProgress::kId, req, rsp));
-    return rsp.stPayTaxesInfo;
-  }
-  int64_t seconds = 1700000000;
-  RunServices services;
-  GameTestServer server;
-};
-
-TEST_F(TerritoryTaxes, ACollectionOfNothingIsRefusedAndSpendsNoneOfTheDays) {
+TEST_F(Territory, ACollectionOfNothingIsRefusedAndSpendsNoneOfTheDays) {
   const T::TPayTaxesRsp first = collect(false);
   ASSERT_EQ(first.iReturn, 0);
   EXPECT_EQ(first.iParam1, 2 * TerritoryService::kSilverPerPeriod * 8);
@@ -151,7 +130,7 @@ TEST_F(TerritoryTaxes, ACollectionOfNothingIsRefusedAndSpendsNoneOfTheDays) {
   EXPECT_EQ(second.stUserPayTaxesInfo.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 2);
 }
 
-TEST_F(TerritoryTaxes, ABoughtCollectionOfNothingTakesNoIngots) {
+TEST_F(Territory, ABoughtCollectionOfNothingTakesNoIngots) {
   for (int i = 0; i < TerritoryService::kFreeCollections; ++i) {
     ASSERT_EQ(collect(false).iReturn, 0) << i;
     seconds += TerritoryService::kPeriodSeconds;

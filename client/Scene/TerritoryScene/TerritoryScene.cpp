@@ -270,23 +270,11 @@ void TerritoryScene::showExchangeScene() {
 void TerritoryScene::updateFightBtnTroops() {
   if (!m_attackButton) return;
   removeAndDelete(m_attackButton, m_troopText);
-  CABase* style = getBaseInLayout(0, kTroopStyle);
-  const orect r = screenkit::layoutRect(this, kTroopStyle);
-  const orect a = screenkit::layoutRect(this, kAttackPlace);
   TerritoryModel* model = TerritoryModel::sharedModel();
   const std::string text =
       std::to_string(model ? model->troops() : 0) + "/" + std::to_string(model ? model->getTotalTroops() : 0);
-  const int font = styleInt(style, 0, 18);
-  m_troopText = new StringItem(false);
-  m_troopText->setFrontColor(styleInt(style, 1, -1));
-  m_troopText->setFontHeight(font);
-  m_troopText->setStrokeEffect(styleInt(style, 2, 0), 2);
-  m_troopText->setMultiLine(false);
-  m_troopText->setString(text.c_str());
-  const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(font));
-  m_troopText->setSize(w, font + 2);
-  m_troopText->setPosition(r.iax + (r.getw() - w) / 2 - a.iax, r.iay - a.iay);
-  m_attackButton->append(m_troopText);
+  CABase* style = getBaseInLayout(0, kTroopStyle);
+  m_troopText = buttonText(text, style, screenkit::layoutRect(this, kTroopStyle), styleInt(style, 0, 18));
 }
 
 // What 出征 costs, on the button before the player taps it: at the layout
@@ -300,20 +288,27 @@ void TerritoryScene::showMatchCost() {
   const int font = styleInt(style, 0, 16);
   const orect r =
       own ? screenkit::layoutRect(this, kCostStyle) : orect(a.iax, a.iay + 2, a.ibx, a.iay + 2 + font);
-  const std::string text = screenkit::gbk("消耗军令") + std::to_string(cost);
+  m_costText = buttonText(screenkit::gbk("消耗军令") + std::to_string(cost), style, r, font);
+  m_costText->setFocusable(false);
+  m_attackButton->addToRecycleList(m_costText);
+}
+
+// A line on the attack button in a layout item's style (user ints: font
+// height, colour, stroke colour), centred across the rectangle `r` of the
+// page at its top.
+StringItem* TerritoryScene::buttonText(const std::string& gbkText, CABase* style, const orect& r, int font) {
+  const orect a = screenkit::layoutRect(this, kAttackPlace);
   auto* t = new StringItem(false);
   t->setFrontColor(styleInt(style, 1, -1));
   t->setFontHeight(font);
   t->setStrokeEffect(styleInt(style, 2, 0), 2);
   t->setMultiLine(false);
-  t->setFocusable(false);
-  t->setString(text.c_str());
-  const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(font));
+  t->setString(gbkText.c_str());
+  const int w = StringItem::getGBKStringWidth(gbkText.c_str(), static_cast<unsigned>(font));
   t->setSize(w, font + 2);
   t->setPosition(r.iax + (r.getw() - w) / 2 - a.iax, r.iay - a.iay);
   m_attackButton->append(t);
-  m_attackButton->addToRecycleList(t);
-  m_costText = t;
+  return t;
 }
 
 void TerritoryScene::createFullScreenSilverAnimation(int silver) {

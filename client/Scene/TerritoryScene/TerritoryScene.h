@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
@@ -76,6 +77,7 @@ class TerritoryScene : public AbstractTerritoryScene,
   void showExchangeScene();
   void updateFightBtnTroops();
   void showMatchCost();
+  StringItem* buttonText(const std::string& gbkText, CABase* style, const orect& r, int font);
   void createFullScreenSilverAnimation(int silver);
   bool callBackAttack(ZelNode* node, ZelNode* sender);
   bool callBackMore(ZelNode* node, ZelNode* sender);
