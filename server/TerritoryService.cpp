@@ -116,12 +116,17 @@ std::map<int, int> TerritoryService::cityLevels() const {
   });
 }
 
+int TerritoryService::freeCollectionsLeft() const {
+  return m_world.change([this](G::TGameLoginUserInfo&) { return m_freeLeft; });
+}
+
 void TerritoryService::dayTurn() {
   const int64_t day = now() / kDaySeconds;
   if (day == m_day) return;
   m_day = day;
   m_freeLeft = kFreeCollections;
   m_ingotLeft = kIngotCollections;
+  m_dayTroops = -1;
   m_troopsSpent = 0;
 }
 
@@ -149,7 +154,8 @@ int TerritoryService::totalTroops(const Player& u) const {
 
 int TerritoryService::troopsLeft(const Player& u) {
   dayTurn();
-  return std::max(0, totalTroops(u) - m_troopsSpent);
+  if (m_dayTroops < 0) m_dayTroops = totalTroops(u);
+  return std::max(0, m_dayTroops - m_troopsSpent);
 }
 
 void TerritoryService::spendTroops(int troops) { m_troopsSpent += std::max(0, troops); }
@@ -364,10 +370,14 @@ msg::PayTaxes::Reply TerritoryService::payTaxes(const msg::PayTaxes::Request& re
   if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice) rsp.iReturn = kTooFewIngots;
   if (rsp.iReturn != 0) return rsp;
   int silver = 0;
-  for (auto& c : m_cities) {
-    silver += storedSilver(c.first, c.second);
-    if (kindOf(c.first) == 3) c.second.collectedAt = now();
+  for (const auto& c : m_cities) silver += storedSilver(c.first, c.second);
+  // A collection of nothing is no collection: the day's count stays.
+  if (silver == 0) {
+    rsp.iReturn = kNothingStored;
+    return rsp;
   }
+  for (auto& c : m_cities)
+    if (kindOf(c.first) == 3) c.second.collectedAt = now();
   if (bought) {
     m_ingotLeft -= 1;
     u.iIngotLeftAmount -= kCollectionPrice;

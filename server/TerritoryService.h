@@ -11,10 +11,12 @@
 // - 18066 gives the groups, running upgrades (seconds left on the
 //   server's clock), garrisons, the day's collections, honour, the
 //   honour-refresh price and the troops left today: the day's troops are
-//   the level table's troops of the lord's level now (kBaseTroops without
-//   a row) plus kTroopsPerLevel x level of every troop city, as the
-//   client's total reads them; the enemy territory's fights spend them,
-//   and a new day (UTC) gives them back; the popularity of the replies is
+//   the level table's troops of the lord's level (kBaseTroops without a
+//   row) plus kTroopsPerLevel x level of every troop city, as the client's
+//   total reads them, counted when the day's troops are first asked for
+//   (no reply tells the client of a change in between: a level risen or a
+//   troop city taken counts from the next day); the enemy territory's
+//   fights spend them, and a new day (UTC) gives them back; the popularity of the replies is
 //   the prestige the lord holds (no upgrade gives any);
 // - 18067 attacks a city that borders one of the player's (refused with
 //   kNotAttackable, kTooLittleForage without kForagePerAttack forage); the
@@ -34,7 +36,8 @@
 //   kPeriodSeconds up to kSilverCapPerLevel x level; 18079 lists what each
 //   holds, 18076 collects it all: free while the day's kFreeCollections
 //   last, else (flag 1) for kCollectionPrice ingots while the day's
-//   kIngotCollections last (kNoCollections, kTooFewIngots);
+//   kIngotCollections last (kNoCollections, kTooFewIngots); with nothing
+//   stored it is refused (kNothingStored) and spends no collection;
 // - 18077 op 2 opens a city to friends while places last (one place per
 //   kCitiesPerPlace cities held): a friend ("好友N") garrisons it at once
 //   (push 18070); op 1 dismisses the friend (push 18071), op 3 closes the
@@ -74,7 +77,7 @@ class TerritoryService {
   // Result codes.
   static constexpr int kNotYourCity = 650, kCityAtTop = 651, kCacheNotFound = 652, kTooLittleSilver = 653;
   static constexpr int kTooManyUpgrades = 654, kNoCollections = 655, kNotAttackable = 656;
-  static constexpr int kGarrisonFull = 657, kNotGarrisonable = 658, kUpgradeNotIn = 661;
+  static constexpr int kGarrisonFull = 657, kNotGarrisonable = 658, kNothingStored = 659, kUpgradeNotIn = 661;
   static constexpr int kTooLittleForage = 5, kTooFewIngots = 27;
   // The demo player's cities and their levels.
   static const std::map<int, int>& startCities();
@@ -102,9 +105,10 @@ class TerritoryService {
 
   // What the player holds now, under the world's lock.
   std::map<int, int> cityLevels() const;
+  int freeCollectionsLeft() const;
   // The honour the player holds, which the enemy territory's captures add
-  // to, and the day's troops: all of them, those left, and the spending of
-  // an enemy fight (all under the world's lock).
+  // to, and the troops: all the lord and the cities give now, those left
+  // today, and the spending of an enemy fight (all under the world's lock).
   int honour() const { return m_honour; }
   void addHonour(int honour) { m_honour += honour; }
   int totalTroops(const GameSvrClientProto::TGameLoginUserInfo& u) const;
@@ -162,6 +166,7 @@ class TerritoryService {
   int m_ingotLeft = kIngotCollections;
   int64_t m_day = 0;
   int m_honour = kStartHonour;
+  int m_dayTroops = -1;   // today's, -1 until first asked for
   int m_troopsSpent = 0;  // today's
   bool m_levelGiven = false;
 };

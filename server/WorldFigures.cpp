@@ -11,6 +11,7 @@ std::string worldFigures(RunServices& services) {
     GameSvrClientProto::PlayFigures f;
     f.addWallet(u, u.stAutoIncreaseGoods);
     f.honour = services.territory().honour();
+    f.troops = services.territory().troopsLeft(u);
     f.gifts = static_cast<long long>(services.store().inbox(u).vecGiftInboxInfo.size());
     f.pills = u.stCustomHeroInfo.iWashCapsCount;
     f.addItems(u.vecItemInfo);

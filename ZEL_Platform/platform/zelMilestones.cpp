@@ -27,9 +27,14 @@ void tellWatchers(const std::string& name) {
 }
 }  // namespace
 
-// Named once, when first reached: a run that stops short shows how far it came.
+// Named once, when first reached: a run that stops short shows how far it
+// came. The watchers hear of every reach: a second action's figures are
+// its own.
 void zelReachMilestone(const std::string& name) {
-  if (!reachedMilestones().insert(name).second) return;
+  if (!reachedMilestones().insert(name).second) {
+    tellWatchers(name);
+    return;
+  }
   log("milestone", "%s reached", name.c_str());
   tellWatchers(name);
   auto& waiters = milestoneWaiters();

@@ -11,9 +11,10 @@ bool zelMilestoneReached(const std::string& name);
 // Runs `then` once, when `name` is first reached (at once when it was):
 // development entries that open a screen over the one they wait for.
 void zelOnMilestone(const std::string& name, std::function<void()> then);
-// Tells `watcher` of every milestone when first reached, and of the run's
-// end ("end", when the host ends a run at its --until milestone): the
-// plays' figure log listens here.
+// Tells `watcher` of every reach of a milestone (the first and each one
+// after), and of the run's end ("end", when the host ends a run at its
+// --until milestone): the plays' figure log listens here, so that the
+// figures after a second action of a kind are logged as the first's.
 void zelWatchMilestones(std::function<void(const std::string&)> watcher);
 void zelTellRunEnd();
 // Forgets every milestone (tests).

@@ -55,8 +55,8 @@ std::string PlayFigures::line() const {
   std::string out = "silver=" + std::to_string(silver) + " ingots=" + std::to_string(ingots) +
                     " prestige=" + std::to_string(prestige) + " orders=" + std::to_string(orders) +
                     " grain=" + std::to_string(grain) + " honour=" + std::to_string(honour) +
-                    " gifts=" + std::to_string(gifts) + " pills=" + std::to_string(pills) +
-                    " exp=" + std::to_string(exp);
+                    " troops=" + std::to_string(troops) + " gifts=" + std::to_string(gifts) +
+                    " pills=" + std::to_string(pills) + " exp=" + std::to_string(exp);
   auto add = [&out](const char* kind, const std::map<int, int>& figures) {
     for (const auto& f : figures)
       out += std::string(" ") + kind + "." + std::to_string(f.first) + "=" + std::to_string(f.second);

@@ -1,7 +1,7 @@
 // The figures of one player that the screens show, in the one line form
 // the client's figure log and the local server's world line share, which a
 // play's checker (scripts/play-check) reads:
-//   silver=S ingots=I prestige=P orders=O grain=G honour=H gifts=N pills=W exp=E item.ID=C...
+//   silver=S ingots=I prestige=P orders=O grain=G honour=H troops=T gifts=N pills=W exp=E item.ID=C...
 //   skill.ID=L... skillexp.ID=E... position.P=HERO... soul.ID=C... piece.ID=N... debris.ID=C...
 //   task.ID=C... gear.ID=EQUIP... rank.ID=R... evolution.ID=E... lordskill.SLOT=L...
 //   lordskillexp.SLOT=E...
@@ -28,6 +28,7 @@ struct TDailyQuestTaskInfo;
 
 struct PlayFigures {
   long long silver = 0, ingots = 0, prestige = 0, orders = 0, grain = 0, honour = 0, gifts = 0;
+  long long troops = 0;             // the territory's troops left today
   long long pills = 0;              // the lord's wash pills
   long long exp = 0;                // the lord's experience
   std::map<int, int> items;         // item id -> count held (none left: no figure)

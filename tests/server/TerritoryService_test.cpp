@@ -1,7 +1,8 @@
 // The local server's territory over the run's world: an upgrade of a city
 // held takes its silver and a cancel gives it back; an upgrade of a city not
 // held, one the silver does not pay, or a cancel of a city not upgrading
-// changes nothing.
+// changes nothing; a collection takes what the cities stored and spends one
+// of the day's, a collection of nothing is refused and spends none.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,12 +27,17 @@ const int kStart = 1, kCancel = 2;  // the upgrade request's operations
 // City 1001 starts at level 3 (its level 4 costs 400); 1003 is not held.
 const int kHeld = 1001, kNotHeld = 1003;
 
+// On a clock of the test's: the demo player's silver city 1008 (level 8)
+// stored two periods at the start.
 struct Territory : ::testing::Test {
-  Territory() : services(territoryPlayer(), RunPart().add<TerritoryService>()) {}
+  Territory()
+      : services(territoryPlayer(), RunPart().add<TerritoryService>(
+                                        "", false, TerritoryService::Clock([this] { return seconds; }))) {}
   static G::TGameLoginUserInfo territoryPlayer() {
     G::TGameLoginUserInfo u;
     u.iUin = kTerritoryAccount;
     u.iSilverBalance = 500;
+    u.iIngotLeftAmount = 100;
     return u;
   }
   void SetUp() override {
@@ -39,17 +45,31 @@ struct Territory : ::testing::Test {
     ASSERT_TRUE(services.install(server, "", &why)) << why;
     ASSERT_TRUE(server.start());
   }
-  T::TUpgradeCityRsp upgrade(int op, std::vector<int> cities) {
+  // Asks the request and gives its reply.
+  template <typename M>
+  typename M::Reply ask(typename M::Request req) {
     LocalWire wire(server, kTerritoryAccount);
-    T::TUpgradeCityReq req;
     req.iUin = kTerritoryAccount;
-    req.iOpType = op;
-    req.vecCityID = std::move(cities);
-    T::TUpgradeCityRsp rsp;
-    EXPECT_TRUE(wire.ask(msg::UpgradeCity::kId, req, rsp));
+    typename M::Reply rsp;
+    EXPECT_TRUE(wire.ask(M::kId, req, rsp));
     return rsp;
   }
+  T::TUpgradeCityRsp upgrade(int op, std::vector<int> cities) {
+    T::TUpgradeCityReq req;
+    req.iOpType = op;
+    req.vecCityID = std::move(cities);
+    return ask<msg::UpgradeCity>(req);
+  }
+  T::TPayTaxesRsp collect(bool bought) {
+    T::TPayTaxesReq req;
+    req.iTimesUsedUp = bought ? 1 : 0;
+    return ask<msg::PayTaxes>(req);
+  }
+  T::TUserPayTaxesInfo counts() {
+    return ask<msg::TerritoryProgress>(T::TGetTerritoryProgressReq()).stPayTaxesInfo;
+  }
   int silver() { return services.world().player().iSilverBalance; }
+  int64_t seconds = 1700000000;
   // The server goes first: its thread may still be in the service's handler.
   RunServices services;
   GameTestServer server;
@@ -90,6 +110,36 @@ TEST_F(Territory, WhatTheRulesRefuseChangesNothing) {
     EXPECT_EQ(silver(), 500);
     EXPECT_EQ(services.territory().cityLevels(), TerritoryService::startCities());
   }
+}
+
+TEST_F(Territory, ACollectionOfNothingIsRefusedAndSpendsNoneOfTheDays) {
+  const T::TPayTaxesRsp first = collect(false);
+  ASSERT_EQ(first.iReturn, 0);
+  EXPECT_EQ(first.iParam1, 2 * TerritoryService::kSilverPerPeriod * 8);
+  EXPECT_EQ(first.stUserPayTaxesInfo.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  const int silver = services.world().player().iSilverBalance;
+  // Nothing stored since: refused, the count and the wallet as they were.
+  EXPECT_EQ(collect(false).iReturn, TerritoryService::kNothingStored);
+  EXPECT_EQ(counts().iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  EXPECT_EQ(services.world().player().iSilverBalance, silver);
+  // A period later the city holds silver again.
+  seconds += TerritoryService::kPeriodSeconds;
+  const T::TPayTaxesRsp second = collect(false);
+  ASSERT_EQ(second.iReturn, 0);
+  EXPECT_EQ(second.iParam1, TerritoryService::kSilverPerPeriod * 8);
+  EXPECT_EQ(second.stUserPayTaxesInfo.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 2);
+}
+
+TEST_F(Territory, ABoughtCollectionOfNothingTakesNoIngots) {
+  for (int i = 0; i < TerritoryService::kFreeCollections; ++i) {
+    ASSERT_EQ(collect(false).iReturn, 0) << i;
+    seconds += TerritoryService::kPeriodSeconds;
+  }
+  ASSERT_EQ(collect(true).iReturn, 0);
+  EXPECT_EQ(services.world().player().iIngotLeftAmount, 100 - TerritoryService::kCollectionPrice);
+  EXPECT_EQ(collect(true).iReturn, TerritoryService::kNothingStored);
+  EXPECT_EQ(services.world().player().iIngotLeftAmount, 100 - TerritoryService::kCollectionPrice);
+  EXPECT_EQ(counts().iParam1, TerritoryService::kIngotCollections - 1);
 }
 
 }  // namespace

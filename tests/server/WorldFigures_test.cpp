@@ -1,6 +1,8 @@
 // The world's figure line, which a play's checker holds against the
-// client's: one player's wallet, orders, forage, the territory's honour,
-// the inbox, items, skills, seated heroes, pieces and the lord's skills,
+// client's: one player's wallet, orders, forage, the territory's honour
+// and troops (no level row: 2200, and 100 a level of the troop cities 1002
+// at 5 and 1007 at 1), the inbox, items, skills, seated heroes, pieces and
+// the lord's skills,
 // worked out by hand.
 #include "server/WorldFigures.h"
 
@@ -66,23 +68,24 @@ G::TUserLoginRsp worldPlayer() {
 
 TEST(WorldFigures, NameEveryFigureTheScreensShowInTheClientsLineForm) {
   RunServices services(worldPlayer(), LoginService::Options());
-  EXPECT_EQ(
-      worldFigures(services),
-      "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=4 pills=2 exp=0 item.60001=3 "
-      "item.60210=3 "
-      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
-      "rank.61=1 "
-      "evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40");
+  EXPECT_EQ(worldFigures(services),
+            "silver=58000 ingots=300 prestige=350 orders=28 grain=44 honour=100 troops=2800 gifts=4 pills=2 "
+            "exp=0 item.60001=3 "
+            "item.60210=3 "
+            "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
+            "rank.61=1 "
+            "evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40");
   // A change of the world is the next line's.
   services.world().change([](G::TGameLoginUserInfo& u) { return u.iSilverBalance -= 2000; });
   services.territory().addHonour(-60);
-  EXPECT_EQ(
-      worldFigures(services),
-      "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 gifts=4 pills=2 exp=0 item.60001=3 "
-      "item.60210=3 "
-      "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
-      "rank.61=1 "
-      "evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40");
+  services.territory().spendTroops(1000);
+  EXPECT_EQ(worldFigures(services),
+            "silver=56000 ingots=300 prestige=350 orders=28 grain=44 honour=40 troops=1800 gifts=4 pills=2 "
+            "exp=0 item.60001=3 "
+            "item.60210=3 "
+            "skill.3004=4 skillexp.3004=40 position.1=1002 piece.500=1 piece.501=1 gear.61=500 gear.62=501 "
+            "rank.61=1 "
+            "evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ std::string figureLine(DataCenter* dc) {
   const MainData& m = dc->mainCityDataSource.getData();
   f.addWallet(m, m.tAutoIncreaseGoods);
   f.honour = dc->territoryDataSource.getData().iHonor;
+  f.troops = dc->territoryDataSource.getData().iTroops;
   f.gifts = static_cast<long long>(dc->inboxDataSource.getData().vecInboxInfo.size());
   f.pills = dc->lordDataSource.getData().customHeroInfo.iWashCapsCount;
   f.addItems(dc->itemsDataSource.getData().vecItems);

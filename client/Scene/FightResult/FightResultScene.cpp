@@ -142,7 +142,7 @@ AbstractFightResultScene::~AbstractFightResultScene() {
 
 void AbstractFightResultScene::show(Component* parent) {
   StudioDialog::show(parent);
-  zelReachMilestone("fight-result");
+  zelReachMilestone(kShownMilestone);
   if (isWin) callBackShowWinAnimation();
   SoundEngine::sharedInstance()->stopBackgroundMusic();
   fightresult::playMusicOnce(isWin ? kWinMusic : kLoseMusic);

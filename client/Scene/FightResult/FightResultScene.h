@@ -20,6 +20,8 @@ class StudioWindow;
 class AbstractFightResultScene : public StudioDialog {
  public:
   static constexpr int kBackKey = 4;
+  // Reached as a result dialog shows.
+  static constexpr const char* kShownMilestone = "fight-result";
 
   // Allows or suppresses the tutorial's story scenes: filled by the
   // tutorial's stories; while empty the dialogs switch the guides only.

@@ -14,6 +14,7 @@ struct Factories {
   MainPages::StoryFactory story;
   MainPages::DailyTaskFactory dailyTask;
   MainPages::GiftBagFactory giftBag;
+  std::vector<MainPages::PartFactory> parts;
   struct Adventure {
     std::string first;
     MainPages::ScreenFactory second;
@@ -112,6 +113,17 @@ std::unique_ptr<GiftBagControl> MainPages::makeGiftBag() {
   std::unique_ptr<GiftBagControl> made;
   if (factories().giftBag) made = factories().giftBag();
   if (!made) made.reset(new GiftBagControl());
+  return made;
+}
+
+void MainPages::registerPart(PartFactory make) {
+  if (make) factories().parts.push_back(std::move(make));
+}
+
+std::vector<std::unique_ptr<MainScreenPart>> MainPages::makeParts() {
+  std::vector<std::unique_ptr<MainScreenPart>> made;
+  for (const PartFactory& make : factories().parts)
+    if (std::unique_ptr<MainScreenPart> part = make()) made.push_back(std::move(part));
   return made;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zelframe {
 
@@ -104,6 +105,14 @@ class GiftBagControl {
   virtual void checkIfReSendGiftBagReq() {}
 };
 
+// What a feature keeps for the main screen's whole life: the territory's
+// progress, asked as the player comes in, so that its honour and troops are
+// the world's before its page first opens.
+class MainScreenPart {
+ public:
+  virtual ~MainScreenPart() {}
+};
+
 class MainPages {
  public:
   using PageFactory = std::function<StudioWindow*()>;
@@ -112,6 +121,7 @@ class MainPages {
   using StoryFactory = std::function<Component*(Component* parent, const char* package)>;
   using DailyTaskFactory = std::function<std::unique_ptr<DailyTaskControl>()>;
   using GiftBagFactory = std::function<std::unique_ptr<GiftBagControl>()>;
+  using PartFactory = std::function<std::unique_ptr<MainScreenPart>()>;
 
   // The feature page of an entry (the main city's is built in).
   static void registerPage(EntryFromMainScene entry, PageFactory make);
@@ -148,6 +158,9 @@ class MainPages {
   static void registerGiftBag(GiftBagFactory make);
   static std::unique_ptr<DailyTaskControl> makeDailyTask();
   static std::unique_ptr<GiftBagControl> makeGiftBag();
+  // Each main screen makes one of every part, in the order registered.
+  static void registerPart(PartFactory make);
+  static std::vector<std::unique_ptr<MainScreenPart>> makeParts();
 
   // Forgets every factory (tests).
   static void clear();

@@ -138,7 +138,8 @@ std::string RootScene::formatLockText(const std::string& format, int level) {
 RootScene::RootScene()
     : KitComponent(m_kit),
       m_dailyTaskController(MainPages::makeDailyTask()),
-      m_giftBagController(MainPages::makeGiftBag()) {
+      m_giftBagController(MainPages::makeGiftBag()),
+      m_parts(MainPages::makeParts()) {
   g_rootScene = this;
   // Offered replies as the shown scene only.
   m_kit.repliesOnlyAsComponent();

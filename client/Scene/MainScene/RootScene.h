@@ -167,6 +167,7 @@ class RootScene : public KitComponent<StudioWindow>, public AsyncLoader, public 
   StudioWindow* m_currPage = nullptr;
   std::unique_ptr<DailyTaskControl> m_dailyTaskController;
   std::unique_ptr<GiftBagControl> m_giftBagController;
+  std::vector<std::unique_ptr<MainScreenPart>> m_parts;
   bool m_activityShown = false;
   RootController m_rootController;
   int m_horseRaceTicketsUpdateFlag = 0;

@@ -10,6 +10,8 @@
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "client/Scene/Config/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
+#include "client/Scene/FightResult/FightResultScene.h"
 #include "client/Scene/FightResult/PVPFightResultModel.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -156,6 +158,13 @@ bool PVPControler::parsePVPBattle(const gs::TPVPBattleRsp* rsp) {
   }
   DataCenter* dc = DataCenter::sharedDataCenter();
   MainData& main = dc->mainCityDataSource.getData();
+  // What the result dialog will show won, over the figures before the
+  // reply's balances. (What a fight costs in orders is the server's: no
+  // screen names it.)
+  Promise(AbstractFightResultScene::kShownMilestone)
+      .movesBy("silver", rsp->iRewardSilver)
+      .movesBy("prestige", rsp->iRewardPrestige)
+      .log();
   main.iSilverBalance = rsp->iSilverBalance;
   main.iPrestigeCount = rsp->iPrestigeCount;
   dc->mainCityDataSource.notifyObservers(nullptr);

@@ -76,13 +76,9 @@ void promisePurchase(const gs::TShopGoodsInfo& good, int price, int count) {
   if (const char* figure = currencyFigure(good.iCurryType))
     moves[figure] -= static_cast<long long>(price) * count;
   const long long units = static_cast<long long>(good.iNum) * count;
-  if (good.iGoodsType == kGoodsItem && good.iGoods == kWashCapsItem) {
-    moves["pills"] += units;
-  } else if (good.iGoodsType == kGoodsItem) {
-    moves[Promise::figureKey("item", good.iGoods)] += units;
-  } else if (good.iGoodsType == kGoodsCurrency) {
-    if (const char* figure = currencyFigure(good.iGoods)) moves[figure] += units;
-  }
+  // The shop's promise names its items and currencies.
+  if (good.iGoodsType == kGoodsItem || good.iGoodsType == kGoodsCurrency)
+    addGoodsMoves(moves, good.iGoodsType, good.iGoods, units);
   Promise promise("shop-bought");
   for (const auto& m : moves) promise.movesBy(m.first, m.second);
   promise.log();

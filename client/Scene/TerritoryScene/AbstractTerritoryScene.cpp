@@ -8,6 +8,8 @@
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "base/util/TextUtil.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/MainScene/RootController.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
@@ -26,6 +28,7 @@ const int kPricedScene = 6, kShopScene = 8, kConfirmScene = 0;
 const _TIPS_TYPE kPricedTips = 2, kShopTips = 0, kConfirmTips = 3;
 const int kOkButton = 0, kCloseButton1 = 1, kCloseButton2 = 2;
 const size_t kOfferLimit = 512;
+const int kMatchOrdersVariable = 174;
 // The VIP tab of the shop, where more purchases are sold.
 const int kShopVipTab = 3;
 
@@ -79,6 +82,13 @@ bool isScene(StudioWindow* dialog, CProject* project, int scene) {
 }  // namespace
 
 AbstractTerritoryScene::AbstractTerritoryScene() { m_commonProject = m_kit.loadPackage(kOfferPackage); }
+
+int AbstractTerritoryScene::matchOrders() {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  const GameDBConfigProto::TGlobalVariable* row =
+      db ? db->searchGlobalVariable(kMatchOrdersVariable) : nullptr;
+  return row ? TextUtil::strToInt(row->sParam) : 0;
+}
 
 AbstractTerritoryScene::~AbstractTerritoryScene() = default;
 

@@ -31,6 +31,10 @@ class AbstractTerritoryScene : public SceneBase {
   void showNotify() override;
   void hideNotify() override;
 
+  // The military orders one match of an enemy territory costs (global 174),
+  // which the server charges.
+  static int matchOrders();
+
   int dialogKind() const { return m_dialogKind; }
   CProject* commonProject() const { return m_commonProject; }
 

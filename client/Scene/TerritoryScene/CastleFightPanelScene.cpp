@@ -6,7 +6,9 @@
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
+#include "client/Scene/FightResult/FightResultScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/TerritoryScene/TerritoryController.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
@@ -177,6 +179,8 @@ bool CastleFightPanelScene::startFight(ZelNode*, ZelNode*) {
   if (parent) parent->disposeCityInfoPanel();
   MainModel* main = MainModel::sharedModel();
   if (main && main->hasEnoughForage(cost)) {
+    // The forage the panel names, taken as the fight starts.
+    Promise(AbstractFightResultScene::kShownMilestone).movesBy("grain", -cost).log();
     auto* gauge = new FightGaugeScene(nullptr, nullptr, TERRITORY_FIGHT_TYPE, false, false);
     gauge->show(LumoGameSystem::getSystemInstance());
     TerritoryController::sendTerritoryFightMsg(cityId);

@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/TerritoryScene/TerritoryController.h"
 #include "client/Scene/TerritoryScene/model/CityInfo.h"
@@ -148,7 +149,12 @@ bool CastleUpgradePanel::onOkBtnClickCallBack(ZelNode*, ZelNode*) {
     screenkit::toast("主公，没有足够的银两");
     return true;
   }
-  if (m_city) TerritoryController::sendTUpgradeCityReq(TerritoryController::kUpgradeStart, {m_city->cityId});
+  if (m_city) {
+    // The price the dialog names, charged as the upgrade starts.
+    if (const int cost = upgradeCost(); cost >= 0)
+      Promise(TerritoryController::kUpgradeStartedMilestone).movesBy("silver", -cost).log();
+    TerritoryController::sendTUpgradeCityReq(TerritoryController::kUpgradeStart, {m_city->cityId});
+  }
   dispose();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ZEL_Platform/platform/zelMilestones.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -42,7 +43,10 @@ void setIngotCollections(int left, int price) {
 
 }  // namespace
 
+int TerritoryController::s_living = 0;
+
 TerritoryController::TerritoryController() : KitListener(m_kit) {
+  ++s_living;
   m_kit.onReply<msg::TerritoryProgress>(this, &TerritoryController::parseGetTerritoryProgressMsg);
   m_kit.onReply<msg::UpgradeCity>(this, &TerritoryController::parseUpgradeCityMsg);
   m_kit.onReply<msg::PayTaxes>(this, &TerritoryController::parseAttackPayTaxes);
@@ -51,7 +55,7 @@ TerritoryController::TerritoryController() : KitListener(m_kit) {
   m_kit.onReply<msg::UpgradeCityConfirm>(this, &TerritoryController::parseUpgradeCityConfirmMsg);
 }
 
-TerritoryController::~TerritoryController() {}
+TerritoryController::~TerritoryController() { --s_living; }
 
 void TerritoryController::sendGetTerritoryProgressMsg() {
   WaitingAnimation::notifyShow();
@@ -107,19 +111,23 @@ void TerritoryController::setReceiveProgressMsgCallBack(Component* target, Progr
   m_callback = callback;
 }
 
-void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryProgressRsp* rsp) {
-  WaitingAnimation::notifyDispose();
-  if (!rsp) return;
+bool TerritoryController::applyProgress(const T::TGetTerritoryProgressRsp* rsp) {
+  if (!rsp) return false;
   if (rsp->iReturn != 0) {
     territory().updateLeftFreePayTaxesCount(0);
     setIngotCollections(0, 0);
     errorToast(rsp->iReturn, screenkit::kUnknownCodeText);
-    return;
+    return false;
   }
   territory().updateData(rsp);
   setIngotCollections(rsp->stPayTaxesInfo.iParam1, rsp->stPayTaxesInfo.iParam2);
   mainSource().updatePopularityCount(rsp->iPopularity);
-  if (m_target && m_callback) (m_target->*m_callback)();
+  return true;
+}
+
+void TerritoryController::parseGetTerritoryProgressMsg(const T::TGetTerritoryProgressRsp* rsp) {
+  WaitingAnimation::notifyDispose();
+  if (applyProgress(rsp) && m_target && m_callback) (m_target->*m_callback)();
 }
 
 void TerritoryController::parseUpgradeCityMsg(const T::TUpgradeCityRsp* rsp) {
@@ -140,6 +148,7 @@ void TerritoryController::parseUpgradeCityMsg(const T::TUpgradeCityRsp* rsp) {
   territory().updateUpgradeData(rsp->vecUpgradeCity);
   mainSource().getData().iSilverBalance = rsp->iSilverBalance;
   mainSource().notifyObservers(nullptr);
+  zelReachMilestone(kUpgradeStartedMilestone);
 }
 
 void TerritoryController::parseAttackPayTaxes(const T::TPayTaxesRsp* rsp) {
@@ -191,5 +200,20 @@ void TerritoryController::parseUpgradeCityConfirmMsg(const T::TUpgradeCityConfir
   territory().updateUpgradeConfirm(*rsp);
   mainSource().updatePopularityCount(rsp->iPopularity);
 }
+
+TerritoryProgressQuery::TerritoryProgressQuery() : KitListener(m_kit) {
+  m_kit.onReply<msg::TerritoryProgress>(this, [](const T::TGetTerritoryProgressRsp* rsp) {
+    // An open page's controller takes its own, with its wait box.
+    if (TerritoryController::anyLives()) return false;
+    TerritoryController::applyProgress(rsp);
+    return true;
+  });
+  // In the background: the player waits for nothing.
+  MsgEncoder e;
+  e.encodeGetTerritoryProgressMsg();
+  ScreenKit::send<msg::TerritoryProgress>(e);
+}
+
+TerritoryProgressQuery::~TerritoryProgressQuery() = default;
 
 }  // namespace zelframe

@@ -9,6 +9,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
+#include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {
@@ -21,6 +22,8 @@ class TerritoryController : public KitListener {
   // Operations of 18068.
   static const int kUpgradeStart = 1;
   static const int kUpgradeCancel = 2;
+  // Reached as an upgrade's start is answered and applied.
+  static constexpr const char* kUpgradeStartedMilestone = "city-upgrade-started";
 
   using ProgressCallback = void (Component::*)();
 
@@ -42,6 +45,11 @@ class TerritoryController : public KitListener {
 
   // Called after a successful progress reply.
   void setReceiveProgressMsgCallBack(Component* target, ProgressCallback callback);
+  // Whether a controller lives (a territory page is open).
+  static bool anyLives() { return s_living > 0; }
+  // A progress reply into the data centre, or its refusal's word; true
+  // when it was applied.
+  static bool applyProgress(const TerritoryClient::TGetTerritoryProgressRsp* rsp);
 
   void parseGetTerritoryProgressMsg(const TerritoryClient::TGetTerritoryProgressRsp* rsp);
   void parseUpgradeCityMsg(const TerritoryClient::TUpgradeCityRsp* rsp);
@@ -54,8 +62,22 @@ class TerritoryController : public KitListener {
   ScreenKit m_kit;  // first: it goes last
   Component* m_target = nullptr;
   ProgressCallback m_callback = nullptr;
+  static int s_living;
+};
+
+// The main screen's: asks the territory's progress once as it comes, so
+// that the data centre holds the territory's honour, troops and counters
+// from the login on, and takes a progress reply whenever no territory page
+// is open to take it.
+class TerritoryProgressQuery : public KitListener, public MainScreenPart {
+ public:
+  TerritoryProgressQuery();
+  ~TerritoryProgressQuery() override;
+  TerritoryProgressQuery(const TerritoryProgressQuery&) = delete;
+  TerritoryProgressQuery& operator=(const TerritoryProgressQuery&) = delete;
 
  private:
+  ScreenKit m_kit;  // first: it goes last
 };
 
 }  // namespace zelframe

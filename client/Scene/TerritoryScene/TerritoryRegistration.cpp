@@ -1,7 +1,9 @@
-// Puts the territory and honour models into the model registry and answers
-// the tutorial's territory questions.
+// Puts the territory and honour models into the model registry, the
+// territory's progress query into the main screen, and answers the
+// tutorial's territory questions.
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
+#include "client/Scene/TerritoryScene/TerritoryController.h"
 #include "client/Scene/TerritoryScene/TerritoryMap.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -36,6 +38,7 @@ bool installTerritoryModel() {
   GuideFeatureHooks& hooks = GuideCenter::featureHooks();
   hooks.mineCityCount = &mineCityCount;
   hooks.setTerritoryMapPosition = &setTerritoryMapPosition;
+  MainPages::registerPart([] { return std::unique_ptr<MainScreenPart>(new TerritoryProgressQuery()); });
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ZEL_Framework/framework/actions/ZCActionInterval.h"
@@ -37,7 +38,8 @@ namespace {
 const char* const kTerritoryPackage = "Territory.pakx";
 const char* const kTerritoryLogTag = "Territory";
 const int kPageScene = 0;
-const int kPanelPlace = 1, kAttackPlace = 4, kMorePlace = 8, kHelpPlace = 9, kTroopStyle = 10;
+const int kPanelPlace = 1, kAttackPlace = 4, kMorePlace = 8, kHelpPlace = 9, kTroopStyle = 10,
+          kCostStyle = 11;
 const int kAttackSpriteId = 125, kMoreSpriteId = 128, kOverlaySpriteId = 101;
 const int kSilverCombiner = 4, kSilverDigitSprite = 146, kSilverNodeA = 52, kSilverNodeB = 42;
 const int kAttackOpenVariable = 60;
@@ -84,10 +86,13 @@ TerritoryScene::~TerritoryScene() {
 }
 
 void TerritoryScene::receiveProgressMsgCallBack() {
-  if (m_loaded) {
+  // A second reply before the interface is built (the main screen's own
+  // query, a reconnection's) builds it no second time.
+  if (m_loaded || m_loading) {
     m_refreshPending = false;
     return;
   }
+  m_loading = true;
   WaitingAnimation::notifyShow();
   asynStart(nullptr);
 }
@@ -120,6 +125,7 @@ void TerritoryScene::buildOnMainThread() {
         this, static_cast<SEL_ComponentAction>(&TerritoryScene::callBackAttack));
     append(m_attackButton);
     addToRecycleList(m_attackButton);
+    showMatchCost();
   }
   if (CSprite* more = copyPackageSprite(p, kMoreSpriteId)) {
     const orect at = screenkit::layoutRect(this, kMorePlace);
@@ -264,23 +270,45 @@ void TerritoryScene::showExchangeScene() {
 void TerritoryScene::updateFightBtnTroops() {
   if (!m_attackButton) return;
   removeAndDelete(m_attackButton, m_troopText);
-  CABase* style = getBaseInLayout(0, kTroopStyle);
-  const orect r = screenkit::layoutRect(this, kTroopStyle);
-  const orect a = screenkit::layoutRect(this, kAttackPlace);
   TerritoryModel* model = TerritoryModel::sharedModel();
   const std::string text =
       std::to_string(model ? model->troops() : 0) + "/" + std::to_string(model ? model->getTotalTroops() : 0);
-  const int font = styleInt(style, 0, 18);
-  m_troopText = new StringItem(false);
-  m_troopText->setFrontColor(styleInt(style, 1, -1));
-  m_troopText->setFontHeight(font);
-  m_troopText->setStrokeEffect(styleInt(style, 2, 0), 2);
-  m_troopText->setMultiLine(false);
-  m_troopText->setString(text.c_str());
-  const int w = StringItem::getGBKStringWidth(text.c_str(), static_cast<unsigned>(font));
-  m_troopText->setSize(w, font + 2);
-  m_troopText->setPosition(r.iax + (r.getw() - w) / 2 - a.iax, r.iay - a.iay);
-  m_attackButton->append(m_troopText);
+  CABase* style = getBaseInLayout(0, kTroopStyle);
+  m_troopText = buttonText(text, style, screenkit::layoutRect(this, kTroopStyle), styleInt(style, 0, 18));
+}
+
+// What 出征 costs, on the button before the player taps it: at the layout
+// item of its own, else along the button's top in the troops' style.
+void TerritoryScene::showMatchCost() {
+  const int cost = matchOrders();
+  if (!m_attackButton || cost <= 0) return;
+  CABase* own = getBaseInLayout(0, kCostStyle);
+  CABase* style = own ? own : getBaseInLayout(0, kTroopStyle);
+  const orect a = screenkit::layoutRect(this, kAttackPlace);
+  const int font = styleInt(style, 0, 16);
+  const orect r =
+      own ? screenkit::layoutRect(this, kCostStyle) : orect(a.iax, a.iay + 2, a.ibx, a.iay + 2 + font);
+  m_costText = buttonText(screenkit::gbk("消耗军令") + std::to_string(cost), style, r, font);
+  m_costText->setFocusable(false);
+  m_attackButton->addToRecycleList(m_costText);
+}
+
+// A line on the attack button in a layout item's style (user ints: font
+// height, colour, stroke colour), centred across the rectangle `r` of the
+// page at its top.
+StringItem* TerritoryScene::buttonText(const std::string& gbkText, CABase* style, const orect& r, int font) {
+  const orect a = screenkit::layoutRect(this, kAttackPlace);
+  auto* t = new StringItem(false);
+  t->setFrontColor(styleInt(style, 1, -1));
+  t->setFontHeight(font);
+  t->setStrokeEffect(styleInt(style, 2, 0), 2);
+  t->setMultiLine(false);
+  t->setString(gbkText.c_str());
+  const int w = StringItem::getGBKStringWidth(gbkText.c_str(), static_cast<unsigned>(font));
+  t->setSize(w, font + 2);
+  t->setPosition(r.iax + (r.getw() - w) / 2 - a.iax, r.iay - a.iay);
+  m_attackButton->append(t);
+  return t;
 }
 
 void TerritoryScene::createFullScreenSilverAnimation(int silver) {
@@ -298,7 +326,11 @@ void TerritoryScene::createFullScreenSilverAnimation(int silver) {
   }
   m_silverDigits->setFocusable(false);
   m_silverDigits->setString(std::to_string(silver).c_str());
-  m_silverHolder->setSize(m_silverDigits->getWidth(), m_silverDigits->getHeight());
+  // As wide as the silver box the animation shows, the amount centred in
+  // it: the package places the holder on the box.
+  const int w = std::max(screenkit::combinerSize(p, kSilverCombiner).iw, m_silverDigits->getWidth());
+  m_silverHolder->setSize(w, m_silverDigits->getHeight());
+  m_silverDigits->setPosition((w - m_silverDigits->getWidth()) / 2, 0);
   // The page runs it where it stands: centring the page would leave it, its
   // buttons and every panel placed on it off the screen.
   screenkit::runCombinerInPlace(p, kSilverCombiner, this,

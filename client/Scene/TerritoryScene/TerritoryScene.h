@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Scene/DataCenter/Observable.h"
@@ -75,6 +76,8 @@ class TerritoryScene : public AbstractTerritoryScene,
   static bool isAttackOpen();
   void showExchangeScene();
   void updateFightBtnTroops();
+  void showMatchCost();
+  StringItem* buttonText(const std::string& gbkText, CABase* style, const orect& r, int font);
   void createFullScreenSilverAnimation(int silver);
   bool callBackAttack(ZelNode* node, ZelNode* sender);
   bool callBackMore(ZelNode* node, ZelNode* sender);
@@ -86,6 +89,11 @@ class TerritoryScene : public AbstractTerritoryScene,
   CSprite* attackButton() const { return m_attackButton; }
   CABase* helpButton() const { return m_helpButton; }
   StringItem* troopText() const { return m_troopText; }
+  // 出征's cost in military orders, on its button.
+  StringItem* costText() const { return m_costText; }
+  // The collected amount of the silver animation and what holds it.
+  ImageText* silverDigits() const { return m_silverDigits; }
+  CSprite* silverHolder() const { return m_silverHolder; }
   bool isLoaded() const { return m_loaded; }
   bool winAnimationPending() const { return m_showWinAnimation; }
   int64_t lastTaxQuery() const { return m_lastTaxQuery; }
@@ -99,10 +107,12 @@ class TerritoryScene : public AbstractTerritoryScene,
   int64_t m_lastTaxQuery = 0;
   bool m_refreshPending = false;
   bool m_loaded = false;
+  bool m_loading = false;  // the interface is being built
   bool m_showWinAnimation = false;
   CSprite* m_attackButton = nullptr;
   CABase* m_helpButton = nullptr;
   StringItem* m_troopText = nullptr;
+  StringItem* m_costText = nullptr;  // the attack button's, in its recycle list
   ImageText* m_silverDigits = nullptr;
   CSprite* m_silverHolder = nullptr;
 };

@@ -171,12 +171,17 @@ CCombiner* combinerOf(CProject* project, int id) {
 
 }  // namespace
 
+osize combinerSize(CProject* project, int id) {
+  CCombiner* c = combinerOf(project, id);
+  Component* shown = c ? c->getComponent() : nullptr;
+  return shown ? osize(shown->getWidth(), shown->getHeight()) : osize();
+}
+
 bool runCombiner(CProject* project, int id, Component* holder, Component& area,
                  std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end) {
   if (CCombiner* c = combinerOf(project, id); c && c->getBaseZCActionTree()) {
-    Component* shown = c->getComponent();
-    const int w = shown ? shown->getWidth() : 0, h = shown ? shown->getHeight() : 0;
-    holder->setPosition((area.getWidth() - w) / 2, (area.getHeight() - h) / 2);
+    const osize shown = combinerSize(project, id);
+    holder->setPosition((area.getWidth() - shown.iw) / 2, (area.getHeight() - shown.ih) / 2);
   }
   return runCombinerInPlace(project, id, holder, bindings, end);
 }

@@ -87,6 +87,8 @@ bool runCombiner(CProject* project, int id, Component* holder, Component& area,
 // animation, which centring would move.
 bool runCombinerInPlace(CProject* project, int id, Component* runner,
                         std::initializer_list<NodeBinding> bindings, ZCFiniteTimeAction* end);
+// The size of the object combiner `id` shows (nothing: 0 x 0).
+osize combinerSize(CProject* project, int id);
 
 // The colour of a table cell: a number, or a text such as "0xffcae2f4".
 // False (and `colour` untouched) when the cell is missing or not a number.

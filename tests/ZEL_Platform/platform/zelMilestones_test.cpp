@@ -1,6 +1,7 @@
-// The milestones a run reports: each told once, at its first reach, to the
-// watchers (the plays' figure log) and to those waiting for it; the run's
-// end told to the watchers as "end".
+// The milestones a run reports: each logged and told to those waiting for
+// it once, at its first reach; told to the watchers (the plays' figure log)
+// at every reach, so that a second action's figures are logged as the
+// first's; the run's end told to the watchers as "end".
 #include "ZEL_Platform/platform/zelMilestones.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ std::vector<std::string>& told() {
   return seen;
 }
 
-TEST(Milestones, WatchersAreToldOfEachFirstReachAndOfTheRunsEnd) {
+TEST(Milestones, WatchersAreToldOfEveryReachAndOfTheRunsEnd) {
   static const bool watching =
       (zelWatchMilestones([](const std::string& name) { told().push_back(name); }), true);
   ASSERT_TRUE(watching);
@@ -30,7 +31,8 @@ TEST(Milestones, WatchersAreToldOfEachFirstReachAndOfTheRunsEnd) {
   zelReachMilestone("login-start");
   zelReachMilestone("main-screen");
   zelTellRunEnd();
-  EXPECT_EQ(told(), (std::vector<std::string>{"login-start", "main-screen", "end"}));
+  EXPECT_EQ(told(),
+            (std::vector<std::string>{"login-start", "main-screen", "login-start", "main-screen", "end"}));
   EXPECT_EQ(waited, (std::vector<std::string>{"main-screen after main-screen"}));
   EXPECT_TRUE(zelMilestoneReached("main-screen"));
   zelResetMilestones();

@@ -2,6 +2,7 @@
 
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataRecords.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 
 namespace zelframe {
 
@@ -110,7 +111,23 @@ const char* currencyFigure(int currency) {
     case kCurrencyIngots: return "ingots";
     case kCurrencyForage: return "grain";
     case kCurrencyMilitaryOrders: return "orders";
+    case kCurrencyHonour: return "honour";
     default: return nullptr;
+  }
+}
+
+void addGoodsMoves(std::map<std::string, long long>& moves, int kind, int goods, long long units) {
+  switch (kind) {
+    case kGoodsItem:
+      moves[goods == kWashCapsItem ? std::string("pills") : Promise::figureKey("item", goods)] += units;
+      break;
+    case kGoodsCurrency:
+      if (const char* figure = currencyFigure(goods)) moves[figure] += units;
+      break;
+    case kGoodsHeroSoul: moves[Promise::figureKey("soul", goods)] += units; break;
+    case kGoodsEquipment: moves[Promise::figureKey("piece", goods)] += units; break;
+    case kGoodsEquipmentDebris: moves[Promise::figureKey("debris", goods)] += units; break;
+    default: break;
   }
 }
 

@@ -2,6 +2,8 @@
 // draws, and one entry of a gift pack's or a reward's contents. Every
 // goods list and reward list passes these.
 #pragma once
+#include <map>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/script/toluaref.h"
@@ -31,11 +33,17 @@ enum ShopCurrencyKind {
   kCurrencyForage = GameSvrClientProto::wallet::kForage,
   kCurrencyMilitaryOrders = GameSvrClientProto::wallet::kOrders,
   kCurrencyExperience = GameSvrClientProto::wallet::kExperience,
+  kCurrencyHonour = 12,  // the honour exchange's price
 };
 
 // The figure a currency's balance is logged as (silver, ingots, grain,
-// orders); null for one the figures do not log.
+// orders, honour); null for one the figures do not log.
 const char* currencyFigure(int currency);
+// What `units` of a goods (its kind and id) move among the figures, added
+// into `moves` (figure -> move): an item's count (the washing item is the
+// lord's pills), a currency's balance, a soul's, an equipment's pieces, a
+// fragment's; a hero or a skill has no figure of a count.
+void addGoodsMoves(std::map<std::string, long long>& moves, int kind, int goods, long long units);
 
 struct TShopParaDetail {
   ShopSvrClientProto::TGoodsBriefInfo tGoodsBriefInfo;

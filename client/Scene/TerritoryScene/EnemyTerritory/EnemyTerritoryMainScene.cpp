@@ -10,6 +10,7 @@
 #include "base/system/zelSettings.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Fight/Gauge/FightGaugeScene.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
@@ -33,6 +34,7 @@ const char* const kPumpHoldSetting = "territory.pump_hold_seconds";
 const int kChangeFrameTaken = 2;
 // A tap on a city outside the enemy's territory.
 const char* const kNotTheEnemysCityText = "主公，只能攻打对方疆域内的城池";
+const char* const kMatchedMilestone = "enemy-matched";
 
 Observable* enemyModel() { return EnemyTerritoryModel::existingInstance(); }
 
@@ -125,6 +127,9 @@ void EnemyTerritoryMainScene::initUI() {
 }
 
 void EnemyTerritoryMainScene::showCloudAnimation(int mode) {
+  // A new enemy costs the orders 出征 names; the current one nothing.
+  if (mode != EnemyTerritoryController::kMatchRefresh)
+    Promise(kMatchedMilestone).movesBy("orders", -matchOrders()).log();
   EnemyTerritoryController::sendGetMatcherReq(mode);
   setPump(false);
   m_kit.schedule(this, &EnemyTerritoryMainScene::restoreHeldPump, 0, 0, pumpHoldSeconds());
@@ -165,12 +170,8 @@ bool EnemyTerritoryMainScene::callBackshowCloud(ZelNode*, ZelNode*) {
 }
 
 bool EnemyTerritoryMainScene::hasEnoughMilitaryOrder() {
-  DBSearcher* db = DBSearcher::sharedInstance();
-  const GameDBConfigProto::TGlobalVariable* row =
-      db ? db->searchGlobalVariable(kMatchOrdersVariable) : nullptr;
-  const int needed = row ? TextUtil::strToInt(row->sParam) : 0;
   MainModel* main = MainModel::sharedModel();
-  return main && main->hasEnoughMilitaryOrder(needed);
+  return main && main->hasEnoughMilitaryOrder(matchOrders());
 }
 
 bool EnemyTerritoryMainScene::callBackRetreat(ZelNode*, ZelNode*) {
@@ -270,7 +271,7 @@ void EnemyTerritoryMainScene::callbackTroopsNotEnough(GuideScene*, int) { showFi
 
 void EnemyTerritoryMainScene::centreEnemyMap() {
   if (m_enemyMap) m_enemyMap->setViewCenter();
-  zelReachMilestone("enemy-matched");
+  zelReachMilestone(kMatchedMilestone);
 }
 
 void EnemyTerritoryMainScene::checkCastleIsFriendGuard(GameSvrClientProto::TFightSequence* sequence,

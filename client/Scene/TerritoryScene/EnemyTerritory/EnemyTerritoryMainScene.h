@@ -31,7 +31,7 @@ class EnemyTerritoryMainScene : public AbstractTerritoryScene,
  public:
   static constexpr int kScene = 9, kHeaderPlace = 0, kChangePlace = 1, kDialogPlace = 2, kRetreatPlace = 3;
   static constexpr int kChangeSprite = 113, kRetreatSprite = 112;
-  static constexpr int kMatchOrdersVariable = 174, kTroopsGuidePage = 67;
+  static constexpr int kTroopsGuidePage = 67;
   // Seconds after which a held pump is given back even without the clouds'
   // open callback (setting "territory.pump_hold_seconds").
   static constexpr float kPumpHoldSeconds = 5.0f;

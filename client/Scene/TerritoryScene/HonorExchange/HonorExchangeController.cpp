@@ -79,9 +79,9 @@ void HonorExchangeController::parseHonorExchange(const ShopSvrClientProto::TBuyS
   d->territoryDataSource.updateHornor(rsp.iLeftCurrency);
   std::vector<TShopParaDetail> goods;
   rewardHandleBag(goods, rsp.stRewardBag, true);
-  // Reached once the bag is the player's: the honour's notice above comes
-  // before it, and what the goods gave must be held when the figures are read.
-  zelReachMilestone("honour-bought");
+  // Reached once what it gave is held too: its promise names the lot, and
+  // the figures read then must hold it.
+  zelReachMilestone(kBoughtMilestone);
 }
 
 }  // namespace zelframe

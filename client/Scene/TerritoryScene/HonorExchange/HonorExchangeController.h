@@ -12,6 +12,8 @@ namespace zelframe {
 class HonorExchangeController : public KitListener {
  public:
   static constexpr int kHonourShopKind = 4;
+  // Reached once a purchase's honour and lot are held.
+  static constexpr const char* kBoughtMilestone = "honour-bought";
 
   // Registers with the game system; the destructor unregisters.
   HonorExchangeController();

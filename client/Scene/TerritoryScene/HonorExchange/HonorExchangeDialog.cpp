@@ -1,5 +1,7 @@
 #include "client/Scene/TerritoryScene/HonorExchange/HonorExchangeDialog.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
@@ -10,8 +12,10 @@
 #include "ZEL_Framework/framework/studio/CTableData.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/platform/zelMilestones.h"
+#include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/Heros/DetailSceneCreator.h"
 #include "client/Scene/MainScene/model/MainModel.h"
+#include "client/Scene/ShopScene/model/ShopRecords.h"
 #include "client/Scene/TerritoryScene/HonorExchange/HonorModel.h"
 #include "client/Scene/Util/ComponentUtil.h"
 #include "client/Scene/Util/DialogUtil.h"
@@ -181,6 +185,13 @@ void HonorExchangeDialog::honorItemNotify(E_HONOR_ITEM_NOTIFY kind, TShopPara& g
   } else if (m_model->honour() < info.iPrice) {
     screenkit::toast("主公，荣誉值不足");
   } else {
+    // Its price in honour for its lot, as the row shows them.
+    std::map<std::string, long long> moves;
+    moves["honour"] -= info.iPrice;
+    addGoodsMoves(moves, info.iGoodsType, info.iGoods, info.iNum);
+    Promise promise(HonorExchangeController::kBoughtMilestone);
+    for (const auto& m : moves) promise.movesBy(m.first, m.second);
+    promise.log();
     HonorExchangeController::sendHonorExchange(info.iMallID, info.iNum);
   }
 }

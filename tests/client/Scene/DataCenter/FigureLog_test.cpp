@@ -47,6 +47,7 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   m.tAutoIncreaseGoods.iMilitaryOrders = 28;
   m.tAutoIncreaseGoods.iForage = 44;
   dc->territoryDataSource.getData().iHonor = 100;
+  dc->territoryDataSource.getData().iTroops = 2300;
   dc->lordDataSource.getData().customHeroInfo.iWashCapsCount = 2;
   dc->inboxDataSource.getData().vecInboxInfo.resize(1);
   // Two rows of one item count once, summed; an item with none left is no figure.
@@ -94,7 +95,7 @@ TEST_F(FigureLogTest, NamesTheFiguresTheScreensReadOnceTheLoginIsAnswered) {
   m.iSilverBalance -= 2000;
   zelTellRunEnd();
   const std::string figures =
-      " ingots=300 prestige=350 orders=28 grain=44 honour=100 gifts=1 pills=2 exp=0 item.60001=3 "
+      " ingots=300 prestige=350 orders=28 grain=44 honour=100 troops=2300 gifts=1 pills=2 exp=0 item.60001=3 "
       "item.60210=3 skill.3004=4 skillexp.3004=40 position.2=1015 piece.500=1 piece.501=1 gear.61=500 "
       "gear.62=501 rank.61=1 evolution.61=2 lordskill.2=3 lordskill.4=1 lordskillexp.2=40";
   EXPECT_EQ(lines(),
@@ -115,9 +116,31 @@ TEST_F(FigureLogTest, APromiseFollowsTheFiguresItWasMadeOver) {
   lines().clear();
   Promise("shop-bought").log();
   bought.log();
-  const std::string held = "silver=58000 ingots=0 prestige=0 orders=0 grain=0 honour=0 gifts=0 pills=0 exp=0";
+  const std::string held =
+      "silver=58000 ingots=0 prestige=0 orders=0 grain=0 honour=0 troops=0 gifts=0 pills=0 exp=0";
   EXPECT_EQ(lines(), (std::vector<std::string>{"shop-bought.promised " + held,
                                                "promise shop-bought silver=-2000 item.60002=+1 rank.61=0"}));
+}
+
+// A second action of a kind reaches its milestone again: its figures are
+// logged again, so that its promise is held at its own result (not at the
+// run's end, nor replaced by a later action's promise of the same name).
+TEST_F(FigureLogTest, EachReachOfAMilestoneLogsItsFiguresAfterItsPromise) {
+  DataCenter* dc = DataCenter::sharedDataCenter();
+  MainData& m = dc->mainCityDataSource.getData();
+  m.iSilverBalance = 58000;
+  zelReachMilestone("game-login-answered");
+  lines().clear();
+  for (int fight = 1; fight <= 2; ++fight) {
+    Promise("fight-result").movesBy("silver", 1200).log();
+    m.iSilverBalance += 1200;
+    zelReachMilestone("fight-result");
+  }
+  const std::string rest = " ingots=0 prestige=0 orders=0 grain=0 honour=0 troops=0 gifts=0 pills=0 exp=0";
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         "fight-result.promised silver=58000" + rest, "promise fight-result silver=+1200",
+                         "fight-result silver=59200" + rest, "fight-result.promised silver=59200" + rest,
+                         "promise fight-result silver=+1200", "fight-result silver=60400" + rest}));
 }
 
 TEST_F(FigureLogTest, MakesNoDataCentreOfItsOwn) {

@@ -31,6 +31,7 @@
 #include "server/PlayerWorld.h"
 #include "server/RunServices.h"
 #include "support/heros/RequestFixture.h"
+#include "support/screens/PromiseLines.h"
 #include "support/table/TableWriter.h"
 
 namespace zelframe {
@@ -443,15 +444,24 @@ TEST_F(LadderTest, FightsStopWithoutOrdersAndAttemptsAreBoughtForIngots) {
   controler.requestPVPRank();
   ASSERT_TRUE(waitId(PVPModel::PVP_RANK_LIST));
   const unsigned int someone = model->getPVPParaList().front()->iUin;
-  // Three orders: three fights, the fourth refused with 74.
+  // Three orders: three fights, the fourth refused with 74. Each fight's
+  // reply promises, every time, what its result shows won; the refused one
+  // promises nothing.
+  zeltest::PromiseLines promises;
+  std::vector<std::string> promised;
+  const PVPRankData& fought = DataCenter::sharedDataCenter()->pvpDataSource.getData();
   for (int i = 0; i < 3; ++i) {
     seen.ids.clear();
     controler.requestPVPBattle(someone, E_PVP_RANK_MATCH_TYPE_COMMON);
     ASSERT_TRUE(waitId(PVPModel::PVP_CHALENGE_RET)) << i;
+    promised.push_back("fight-result silver=+" + std::to_string(fought.rewardSilver) + " prestige=+" +
+                       std::to_string(fought.rewardPrestige));
   }
   seen.ids.clear();
   controler.requestPVPBattle(someone, E_PVP_RANK_MATCH_TYPE_COMMON);
   ASSERT_TRUE(waitId(PVPModel::PVP_MILITARY_NOT_ENOUGH));
+  EXPECT_EQ(promises.lines(), promised);
+  EXPECT_GT(fought.rewardSilver, 0);
   EXPECT_EQ(model->getChallengeTime(), PVPService::kStartAttempts - 3);
   // One purchase: five attempts more for 20 ingots; the next is refused.
   const int held = model->getChallengeTime();

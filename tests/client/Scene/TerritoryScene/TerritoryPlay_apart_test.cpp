@@ -12,6 +12,7 @@
 
 #include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "base/system/zelTime.h"
@@ -31,6 +32,7 @@
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/ScreenKit.h"
+#include "client/Scene/Util/Toast.h"
 #include "server/GameTestServer.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
@@ -41,6 +43,7 @@
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 #include "support/screens/FramesUntil.h"
+#include "support/screens/PromiseLines.h"
 
 using namespace zelframe;
 using zeltest::TerritoryService;
@@ -97,7 +100,8 @@ class TerritoryPlay : public ::testing::Test {
   bool framesUntil(const std::function<bool()>& done, int stageMs = 10000) {
     return zeltest::framesUntil(stage, done, stageMs);
   }
-  // "领地", up to the built page.
+  // "领地", up to the built page. Opened at once, the page takes the main
+  // screen's progress reply and its own, and is built once.
   TerritoryScene* openPage() {
     root = screens::showRootScene(stage);
     EXPECT_TRUE(root->gotoTerritory());
@@ -106,6 +110,10 @@ class TerritoryPlay : public ::testing::Test {
         framesUntil([&] { return (page = dynamic_cast<TerritoryScene*>(root->getMainUI())) != nullptr; }));
     if (!page) return nullptr;
     EXPECT_TRUE(framesUntil([&] { return page->isLoaded() && page->map(); }));
+    stage.frames(5);
+    int maps = 0;
+    for (Component* c : page->getChildren()) maps += dynamic_cast<TerritoryMap*>(c) != nullptr;
+    EXPECT_EQ(maps, 1);
     return page;
   }
   // A tap on a city: the stored-silver query first, then its panel.
@@ -127,6 +135,10 @@ class TerritoryPlay : public ::testing::Test {
     return c ? c->level : -1;
   }
   int64_t silver() { return MainModel::sharedModel()->getMainParam()->silverBalance; }
+  static std::string toastText() {
+    StringItem* t = Toast::getInstance()->getTextItem();
+    return t && t->getString() ? t->getString() : "";
+  }
 
   zeltest::ProtocolState state;
   screens::Stage stage;
@@ -156,7 +168,11 @@ TEST_F(TerritoryPlay, AnUpgradeStartedFromTheCityPanelCountsDownAndIsConfirmedAt
   EXPECT_EQ(std::string(price->getString()),
             screenkit::gbk(std::to_string(TerritoryService::upgradeSilver(9)) + "银两"));
   EXPECT_NE(dialog->textAt(CastleUpgradePanel::kCostLabel), nullptr);
+  // The confirm promises the price it named.
+  zeltest::PromiseLines promises;
   dialog->onOkBtnClickCallBack(nullptr, nullptr);
+  EXPECT_EQ(promises.lines(), std::vector<std::string>{"city-upgrade-started silver=-" +
+                                                       std::to_string(TerritoryService::upgradeSilver(9))});
 
   // The server took the silver and the map counts down over the city.
   ASSERT_TRUE(framesUntil([&] { return countdownOf(page, kPlayUpgraded) != nullptr; }));
@@ -191,8 +207,12 @@ TEST_F(TerritoryPlay, ANeighbourAttackedFromItsPanelIsTakenAndTheWinGreetedWithI
   ASSERT_TRUE(target->attackable);
   auto* panel = tapCity<CastleFightPanelScene>(page, kPlayNeighbour);
   ASSERT_NE(panel, nullptr);
+  zeltest::PromiseLines promises;
   panel->startFight(nullptr, nullptr);
   EXPECT_EQ(page->cityPanel(), nullptr);
+  // The attack promises the forage its panel names.
+  EXPECT_EQ(promises.lines(),
+            std::vector<std::string>{"fight-result grain=-" + std::to_string(target->forageCost)});
 
   // The fight plays on the set clock to the territory's own result.
   ASSERT_TRUE(framesUntil([&] { return shown<TerritoryFightResultScene>(stage) != nullptr; }, kPlayFightMs));
@@ -237,10 +257,12 @@ TEST_F(TerritoryPlay, TheSidePanelsCollectionTakesTheStoredSilverWhileTheFreeOne
   ASSERT_TRUE(framesUntil([&] { return silver() == before + stored; }));
   EXPECT_EQ(record.iCollectedSilver, stored);
   EXPECT_EQ(record.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
-  // Nothing stored since: a second collection takes nothing more.
+  // Nothing stored since: a second collection is refused with its word and
+  // spends none of the day's.
   page->doRevenue(nullptr, nullptr);
-  ASSERT_TRUE(
-      framesUntil([&] { return record.iLeftFreePayTaxesCount == TerritoryService::kFreeCollections - 2; }));
+  ASSERT_TRUE(framesUntil([&] { return toastText() == screenkit::gbk("城池暂无银两可征收"); }));
+  EXPECT_EQ(record.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  EXPECT_EQ(territory->freeCollectionsLeft(), TerritoryService::kFreeCollections - 1);
   EXPECT_EQ(silver(), before + stored);
 }
 
@@ -252,11 +274,38 @@ TEST_F(TerritoryPlay, TheCollectionsSilverPicturePlaysOverThePageWithoutMovingIt
   page->callBackMore(nullptr, nullptr);
   page->doRevenue(nullptr, nullptr);
   ASSERT_TRUE(framesUntil([&] { return silver() > before; }));
-  // The picture runs on the page to its end.
+  // The picture runs on the page to its end, the amount inside its box
+  // whenever both show.
   ZCActionManager* actions = page->getActionManager();
   ASSERT_NE(actions, nullptr);
   ASSERT_TRUE(framesUntil([&] { return actions->numberOfRunningActionsInTarget(page) > 0; }));
-  ASSERT_TRUE(framesUntil([&] { return actions->numberOfRunningActionsInTarget(page) == 0; }));
+  const osize boxSize = screenkit::combinerSize(page->getProject(), 4);
+  ASSERT_GT(boxSize.iw, 0);
+  int together = 0;
+  ASSERT_TRUE(framesUntil([&] {
+    Component* box = nullptr;
+    bool holderShown = false;
+    for (Component* c : page->getChildren()) {
+      if (c == page->silverHolder())
+        holderShown = true;
+      else if (c->getWidth() == boxSize.iw && c->getHeight() == boxSize.ih)
+        box = c;
+    }
+    CSprite* holder = page->silverHolder();
+    ImageText* digits = page->silverDigits();
+    if (box && holderShown && digits) {
+      ++together;
+      const int dx = holder->getX() + digits->getX(), dy = holder->getY() + digits->getY();
+      EXPECT_GE(dx, box->getX());
+      EXPECT_GE(dy, box->getY());
+      EXPECT_LE(dx + digits->getWidth(), box->getX() + box->getWidth());
+      EXPECT_LE(dy + digits->getHeight(), box->getY() + box->getHeight());
+    }
+    return actions->numberOfRunningActionsInTarget(page) == 0;
+  }));
+  EXPECT_GT(together, 0);
+  EXPECT_EQ(std::string(page->silverDigits()->getString()),
+            std::to_string(2 * TerritoryService::kSilverPerPeriod * 8));
   EXPECT_EQ(page->getX(), x);
   EXPECT_EQ(page->getY(), y);
   // A city tapped afterwards opens its panel at its place on the screen.
@@ -265,6 +314,20 @@ TEST_F(TerritoryPlay, TheCollectionsSilverPicturePlaysOverThePageWithoutMovingIt
   const orect at = screenkit::layoutRect(page, 1);
   EXPECT_EQ(page->getX() + panel->getX(), at.iax);
   EXPECT_EQ(page->getY() + panel->getY(), at.iay);
+}
+
+// The main screen asks the territory's progress as it comes: the honour and
+// the troops the screens read are the world's before the page first opens.
+TEST_F(TerritoryPlay, TheMainScreenHoldsTheTerritorysHonourAndTroopsBeforeThePageOpens) {
+  root = screens::showRootScene(stage);
+  TerritoryData& record = DataCenter::sharedDataCenter()->territoryDataSource.getData();
+  ASSERT_TRUE(framesUntil([&] { return record.iHonor != 0; }));
+  EXPECT_EQ(record.iHonor, TerritoryService::kStartHonour);
+  EXPECT_EQ(record.iTroops, player->change([&](GameSvrClientProto::TGameLoginUserInfo& u) {
+    return territory->troopsLeft(u);
+  }));
+  EXPECT_EQ(record.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections);
+  EXPECT_EQ(dynamic_cast<TerritoryScene*>(root->getMainUI()), nullptr);
 }
 
 TEST_F(TerritoryPlay, TheHelpButtonSitsAtItsPlaceAndShowsTheTerritorysHelpPage) {

@@ -187,7 +187,15 @@ TEST_F(TerritoryServerTest, TaxesAreFreeForThreeCollectionsThenCostIngots) {
   EXPECT_EQ(record().iPaidWithIngots, 0);
   EXPECT_EQ(main().iSilverBalance, silver + 800);
   EXPECT_EQ(DataCenter::sharedDataCenter()->territoryDataSource.searchCityFromMap(1008)->iCanPayTaxes, 0);
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(round([] { TerritoryController::sendPayTaxesReq(); }, 2));
+  // Nothing stored since: refused with its word, no collection spent.
+  ASSERT_TRUE(round([] { TerritoryController::sendPayTaxesReq(); }));
+  EXPECT_EQ(toastText(), "服务器返回未知错误 = " + std::to_string(TerritoryService::kNothingStored));
+  EXPECT_EQ(record().iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
+  EXPECT_EQ(main().iSilverBalance, silver + 800);
+  for (int i = 0; i < 2; ++i) {
+    seconds += TerritoryService::kPeriodSeconds;
+    ASSERT_TRUE(round([] { TerritoryController::sendPayTaxesReq(); }, 2));
+  }
   EXPECT_EQ(record().iLeftFreePayTaxesCount, 0);
   // Bought now: the request says so, ingots go.
   seconds += TerritoryService::kPeriodSeconds;
@@ -213,6 +221,7 @@ TEST_F(TerritoryServerTest, TheFreeFlagFollowsTheCollectionsLeft) {
   } cases[] = {{1, 0}, {0, 1}, {-1, 1}};
   for (const Case& k : cases) {
     record().iLeftFreePayTaxesCount = k.left;
+    seconds += TerritoryService::kPeriodSeconds;  // silver to collect
     // The collection and the per-city silver it asks for after.
     ASSERT_TRUE(round([] { TerritoryController::sendPayTaxesReq(); }, 2));
     EXPECT_EQ(lastRequest<T::TPayTaxesReq>(msg::PayTaxes::kId).iTimesUsedUp, k.flag) << k.left;

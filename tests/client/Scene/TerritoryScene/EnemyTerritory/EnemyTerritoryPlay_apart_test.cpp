@@ -9,9 +9,11 @@
 // the city looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
@@ -48,6 +50,7 @@
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 #include "support/screens/FramesUntil.h"
+#include "support/screens/PromiseLines.h"
 
 using namespace zelframe;
 using zeltest::EnemyTerritoryService;
@@ -146,7 +149,16 @@ TEST_F(EnemyPlay, FromTheTerritoryPageAGuardedCityIsTakenAndTheRetreatEndsInTheS
   TerritoryScene* page = nullptr;
   ASSERT_TRUE(framesUntil(
       [&] { return (page = dynamic_cast<TerritoryScene*>(root->getMainUI())) && page->isLoaded(); }));
+  // "出征" names what it takes before the tap, and the tap promises it.
+  ASSERT_NE(page->costText(), nullptr);
+  EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(page->costText()->getString()),
+            "消耗军令" + std::to_string(EnemyTerritoryService::kMatchOrders));
+  const std::vector<Component*>& onButton = page->attackButton()->getChildren();
+  EXPECT_NE(std::find(onButton.begin(), onButton.end(), page->costText()), onButton.end());
+  zeltest::PromiseLines promises;
   page->callBackAttack(nullptr, nullptr);
+  EXPECT_EQ(promises.lines(), std::vector<std::string>{"enemy-matched orders=-" +
+                                                       std::to_string(EnemyTerritoryService::kMatchOrders)});
   EnemyTerritoryMainScene* screen = screenShown();
   ASSERT_NE(screen, nullptr);
   // The match's reply waits under the clouds until they open.

@@ -67,8 +67,10 @@ class EnemyServerTest : public zeltest::RequestFixture<EnemyServerWorld> {
     u.iLevel = 12;
     u.iSilverBalance = 5000;
     u.stAutoIncreaseGoods.iMilitaryOrders = orders;
-    run.reset(
-        new zeltest::RunServices(u, zeltest::RunPart().add<TerritoryService>().add<EnemyTerritoryService>()));
+    run.reset(new zeltest::RunServices(
+        u, zeltest::RunPart()
+               .add<TerritoryService>("", false, TerritoryService::Clock([this] { return seconds; }))
+               .add<EnemyTerritoryService>()));
     player = &run->world();
     territory = &run->territory();
     enemy = &run->get<EnemyTerritoryService>();
@@ -89,6 +91,8 @@ class EnemyServerTest : public zeltest::RequestFixture<EnemyServerWorld> {
     return round([uin, cityId] { EnemyTerritoryController::sendMatcherTerritoryFightReq(uin, cityId); });
   }
   int orders() const { return player->player().stAutoIncreaseGoods.iMilitaryOrders; }
+
+  int64_t seconds = 1700000000;  // a server day begins at 1699920000
 
   std::unique_ptr<zeltest::RunServices> run;
   zeltest::PlayerWorld* player = nullptr;
@@ -188,7 +192,8 @@ TEST_F(EnemyServerTest, OpeningAgainAfterAnAttackStartsANewChargedOne) {
 
 // The troops are one count: the territory's 18066 and the enemy's match
 // give the same, a fight lowers both, a new attack does not fill them
-// again, and the lord's level row counts as the client's total reads it.
+// again, and the lord's level row counts as the client's total reads it,
+// from the day after it rose: no reply would tell the client before.
 TEST_F(EnemyServerTest, TheTerritoryAndTheEnemyTerritoryShowOneCountOfTroops) {
   start();
   auto progress = [&] { return round([] { TerritoryController::sendGetTerritoryProgressMsg(); }); };
@@ -208,10 +213,16 @@ TEST_F(EnemyServerTest, TheTerritoryAndTheEnemyTerritoryShowOneCountOfTroops) {
   EXPECT_EQ(replies.progress.iParam10, troops - EnemyTerritoryService::kTroopsPerFight);
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
   EXPECT_EQ(replies.match.iParam2, troops - EnemyTerritoryService::kTroopsPerFight);
-  // A level more: its row's 2300.
+  // A level more: the day's troops stay what the screens read, on every one.
   player->change([](G::TGameLoginUserInfo& u) { u.iLevel = 13; });
   ASSERT_TRUE(progress());
-  EXPECT_EQ(replies.progress.iParam10, troops + 100 - EnemyTerritoryService::kTroopsPerFight);
+  EXPECT_EQ(replies.progress.iParam10, troops - EnemyTerritoryService::kTroopsPerFight);
+  ASSERT_TRUE(match(EnemyTerritoryController::kMatchRefresh));
+  EXPECT_EQ(replies.match.iParam2, troops - EnemyTerritoryService::kTroopsPerFight);
+  // The next day counts its row's 2300, all of them back.
+  seconds += 86400;
+  ASSERT_TRUE(progress());
+  EXPECT_EQ(replies.progress.iParam10, troops + 100);
 }
 
 TEST_F(EnemyServerTest, FightsTheStateForbidsAreRefused) {

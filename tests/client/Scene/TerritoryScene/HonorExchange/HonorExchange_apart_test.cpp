@@ -38,6 +38,7 @@
 #include "server/TerritoryService.h"
 #include "server/RunServices.h"
 #include "support/gameserver/GameConnection.h"
+#include "support/screens/PromiseLines.h"
 #include "support/gameserver/ProtocolState.h"
 #include "support/net/NetTestUtil.h"
 #include "tools/screens/Stage.h"
@@ -270,7 +271,10 @@ TEST_F(HonourStage, TooFewGoldBarsShowTheTipsInsteadOfTheQuestion) {
 TEST_F(HonourStage, APurchasePaysHonourOnceAndMarksItsRowBought) {
   open();
   TShopPara soul = goodsOf(402);
+  zeltest::PromiseLines promises;
   dialog->honorItemNotify(E_HONOR_ITEM_EXCHANGE, soul);
+  // Its price and its lot, as its row shows them.
+  EXPECT_EQ(promises.lines(), std::vector<std::string>{"honour-bought honour=-60 soul.10101=+5"});
   ASSERT_TRUE(waitUntil([this] { return model->honour() == TerritoryService::kStartHonour - 60; }));
   EXPECT_EQ(toastText(), "兑换成功");
   EXPECT_EQ(territory->honour(), TerritoryService::kStartHonour - 60);
@@ -290,6 +294,7 @@ TEST_F(HonourStage, APurchasePaysHonourOnceAndMarksItsRowBought) {
   TShopPara again = goodsOf(402);
   dialog->honorItemNotify(E_HONOR_ITEM_EXCHANGE, again);
   EXPECT_EQ(toastText(), "该物品已兑换");
+  EXPECT_EQ(promises.lines().size(), 1u);
   EXPECT_TRUE(nothingSentSince(before));
   EXPECT_EQ(territory->honour(), TerritoryService::kStartHonour - 60);
   EXPECT_EQ(buyRequests(), 1u);
