@@ -276,6 +276,7 @@ void Stage::frames(int n) {
     TestClock::advance(kFrameMs);
     mainThreadTasks().execute();
     m->sys->handle(kFrameMs / 1000.0f);
+    if (!drawEvery_ && i + 1 < n) continue;
     gl->bindTarget();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -46,6 +46,10 @@ class Stage {
   // Runs n frames: the clock moves kFrameMs, the system object handles the
   // frame and draws it; the last frame is kept.
   void frames(int n);
+  // With false, frames(n) draws only its last frame (the others are
+  // handled alike): for a caller that reads only the last one, as the
+  // drawing is most of a frame's time.
+  void setDrawEveryFrame(bool every) { drawEvery_ = every; }
   // The set clock moves on without frames.
   void advance(int ms);
   // Runs when the stage is taken down, before the system object goes: a
@@ -71,6 +75,7 @@ class Stage {
   std::unique_ptr<Impl> m;
   std::string error_;
   std::vector<uint8_t> pixels_;
+  bool drawEvery_ = true;
 };
 
 // Shows the screen on the stage (built and put on the system object).

@@ -255,6 +255,8 @@ bool stillFrame(const std::string& screen, std::vector<uint8_t>& frame, std::vec
                 std::string* error) {
   Stage stage;
   if (!renderScreen(screen, stage, error)) return false;
+  // Only the last frame is read: the others need no drawing.
+  stage.setDrawEveryFrame(false);
   if (found) *found = targets(stage);
   stage.frames(1 + kTapFrames);
   frame = stage.pixels();
@@ -289,6 +291,7 @@ bool auditTaps(const std::string& screen, std::vector<TapResult>& results, std::
   for (size_t i = 0; i < found.size(); ++i) {
     Stage stage;
     if (!renderScreen(screen, stage, error)) return false;
+    stage.setDrawEveryFrame(false);
     std::vector<Target> now = targets(stage);
     TapResult r;
     r.control = found[i].control;
