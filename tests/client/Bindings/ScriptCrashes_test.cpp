@@ -381,7 +381,7 @@ TEST_F(ScriptCrashes, NumbersOutOfRangeSaturate) {
     std::vector<std::string> want;
   } cases[] = {
       {"local p = opoint(0/0, 1/0) return p.ix, p.iy", {"0", max}},
-      {"local p = opoint:new(-1/0, 1e300) return p.ix, p.iy", {min, max}},
+      {"local p = opoint:new(-1/0, 1e300) local x, y = p.ix, p.iy p:delete() return x, y", {min, max}},
       {"local s = osize(-1e300, 1e300) return s.iw, s.ih", {min, max}},
       {"local p = opointMake(1e20, -1e20) return p.ix, p.iy", {max, min}},
       {"local p = opointMake(0/0, 2.9) return p.ix, p.iy", {"0", "2"}},
