@@ -74,17 +74,22 @@ void VarnokLuaEngine::pushObjectOrNil(ZelObject* object, const char* typeName) {
     pushNil();
 }
 
+// As the engine's bridges, each runs its handler as a call of the objects
+// that called it (ZelObject::InCall): a delete of them waits for the frame,
+// and an object so ended tells no handler of its own.
 int VarnokLuaEngine::executeScrollBarMoveEnd(ScrollBar* scrollBar) {
-  int handler = scrollBar ? scrollBar->getScriptHandlerMoveEnd() : 0;
+  int handler = scrollBar && !scrollBar->isEnding() ? scrollBar->getScriptHandlerMoveEnd() : 0;
   if (!handler) return 0;
+  const ZelObject::InCall inCall(scrollBar);
   cleanStack();
   pushZCObject(scrollBar, "ScrollBar");
   return executeFunctionByHandler(handler, 1);
 }
 
 int VarnokLuaEngine::executePageMoveEnd(Page* page) {
-  int handler = page ? page->getScriptHandlerMoveEnd() : 0;
+  int handler = page && !page->isEnding() ? page->getScriptHandlerMoveEnd() : 0;
   if (!handler) return 0;
+  const ZelObject::InCall inCall(page);
   cleanStack();
   pushZCObject(page, "Page");
   return executeFunctionByHandler(handler, 1);
@@ -92,8 +97,9 @@ int VarnokLuaEngine::executePageMoveEnd(Page* page) {
 
 int VarnokLuaEngine::executeAdventureExecute(LuaController* controller, int subCommand,
                                              const std::string& payload) {
-  int handler = controller ? controller->getScriptHandlerExecute() : 0;
+  int handler = controller && !controller->isEnding() ? controller->getScriptHandlerExecute() : 0;
   if (!handler) return 0;
+  const ZelObject::InCall inCall(controller);
   cleanStack();
   pushInt(subCommand);
   // The payload whole, zero bytes included.
@@ -124,6 +130,7 @@ int VarnokLuaEngine::executeUpdateSelf(int handler, ObserverParam* param) {
 int VarnokLuaEngine::executeShouldShowNextGuideScene(int handler, GuideScene* current, int a,
                                                      GuideScene* next, int b) {
   if (!handler) return 0;
+  const ZelObject::InCall currentCall(current), nextCall(next);
   cleanStack();
   pushObjectOrNil(current, "GuideScene");
   pushInt(a);
@@ -134,6 +141,7 @@ int VarnokLuaEngine::executeShouldShowNextGuideScene(int handler, GuideScene* cu
 
 int VarnokLuaEngine::executeOnGuideSceneEnd(int handler, GuideScene* scene, int a) {
   if (!handler) return 0;
+  const ZelObject::InCall inCall(scene);
   cleanStack();
   pushObjectOrNil(scene, "GuideScene");
   pushInt(a);

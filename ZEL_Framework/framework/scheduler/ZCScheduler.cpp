@@ -68,6 +68,8 @@ bool ZCTimer::initWithScriptHandler(int handler, float interval, ZCScheduler* sc
 }
 
 void ZCTimer::trigger() {
+  // Its update goes on after the call (ZelObject::InCall).
+  const InCall inCall(this);
   if (m_pTarget && m_pfnSelector) callMember(m_pTarget, m_pfnSelector, m_fElapsed);
   if (m_nScriptHandler) {
     if (ZCScriptEngineProtocol* engine = zcScriptEngine())

@@ -603,6 +603,8 @@ int ZCLuaEngine::executeFunctionInTable(const char* tableName, const char* funct
 }
 
 int ZCLuaEngine::executeStudioWindowMethod(StudioWindow* window, const char* table, const char* method) {
+  if (window && window->isEnding()) return 0;
+  const ZelObject::InCall inCall(window);
   cleanStack();
   if (window)
     pushZCObject(window, "StudioWindow");
@@ -640,8 +642,13 @@ void ZCLuaEngine::removeScriptHandler(int handler) {
   toluaref_remove_function_by_refid(m_luaState, handler);
 }
 
+// Each bridge runs its handler as a call of the objects whose members
+// called it (ZelObject::InCall): they go on with them after the handler, so
+// a delete of them from the handler waits for the frame's end. An object so
+// ended tells no handler of its own any more but its destruction one.
 int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, int b) {
-  if (!component) return 0;
+  if (!component || (component->isEnding() && event != kZCComponentEventDestroyed)) return 0;
+  const ZelObject::InCall inCall(component);
   int handler = component->getScriptHandlerComponentEvent();
   int table = handler ? beginBridge(handler) : 0;
   if (!table) return 0;
@@ -654,6 +661,7 @@ int ZCLuaEngine::executeComponentEvent(Component* component, int event, int a, i
 
 int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Component* sub) {
   if (!handler) return 0;
+  const ZelObject::InCall sourceCall(source), subCall(sub);
   cleanStack();
   if (source)
     pushZCObject(source, "Component");
@@ -667,7 +675,8 @@ int ZCLuaEngine::executeComponentItemAction(int handler, Component* source, Comp
 }
 
 int ZCLuaEngine::executeComponentHandle(Component* component) {
-  if (!component) return 0;
+  if (!component || component->isEnding()) return 0;
+  const ZelObject::InCall inCall(component);
   int handler = component->getScriptHandlerHandle();
   int table = handler ? beginBridge(handler) : 0;
   if (!table) return 0;
@@ -676,9 +685,10 @@ int ZCLuaEngine::executeComponentHandle(Component* component) {
 }
 
 int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
-  if (!item) return 0;
+  if (!item || item->isEnding()) return 0;
   int handler = item->getScriptHandlerItemActionCallback();
   if (!handler) return 0;
+  const ZelObject::InCall itemCall(item), otherCall(other);
   cleanStack();
   pushZCObject(item, "Component");
   if (other)
@@ -689,9 +699,10 @@ int ZCLuaEngine::executeItemActionCallback(Component* item, Component* other) {
 }
 
 int ZCLuaEngine::executeComponentExecute(Component* component, int msgId, void* msg) {
-  if (!component) return 0;
+  if (!component || component->isEnding()) return 0;
   int handler = component->getScriptHandlerExecute();
   if (!handler) return 0;
+  const ZelObject::InCall inCall(component);
   cleanStack();
   pushZCObject(component, "Component");
   pushInt(msgId);
@@ -700,7 +711,8 @@ int ZCLuaEngine::executeComponentExecute(Component* component, int msgId, void* 
 }
 
 int ZCLuaEngine::executeComponentPaint(Component* component) {
-  if (!component) return 0;
+  if (!component || component->isEnding()) return 0;
+  const ZelObject::InCall inCall(component);
   int handler = component->getScriptHandlerPaint();
   int table = handler ? beginBridge(handler) : 0;
   if (!table) return 0;
@@ -709,9 +721,10 @@ int ZCLuaEngine::executeComponentPaint(Component* component) {
 }
 
 int ZCLuaEngine::executeSliderChanged(int, Slider* slider, float value) {
-  if (!slider) return 0;
+  if (!slider || slider->isEnding()) return 0;
   int handler = slider->getScriptHandlerOnSliderChange();
   if (!handler) return 0;
+  const ZelObject::InCall inCall(slider);
   cleanStack();
   pushZCObject(slider, "Slider");
   lua_pushnumber(m_luaState, value);
@@ -722,9 +735,10 @@ namespace {
 template <class W>
 int textChanged(ZCLuaEngine* engine, W* widget, const char* type, std::string& newText,
                 std::string& oldText) {
-  if (!widget) return 0;
+  if (!widget || widget->isEnding()) return 0;
   int handler = widget->getScriptHandlerTextWatcher();
   if (!handler) return 0;
+  const ZelObject::InCall inCall(widget);
   engine->cleanStack();
   engine->pushZCObject(widget, type);
   engine->pushString(newText.c_str());
@@ -746,9 +760,10 @@ int ZCLuaEngine::executeTextChanged(InputField_user* field, std::string& newText
 }
 
 int ZCLuaEngine::executeCallFuncActionEvent(ZCCallFunc* action, ZelObject* target) {
-  if (!action) return 0;
+  if (!action || action->isEnding()) return 0;
   int handler = action->getScriptHandler();
   if (!handler) return 0;
+  const ZelObject::InCall actionCall(action), targetCall(target);
   cleanStack();
   if (target)
     pushZCObject(target, "Component");

@@ -657,6 +657,17 @@ bool scriptMayFreeAs(zelframe::ZelObject* object, zelframe::Component* component
   return true;
 }
 
+void scriptFree(zelframe::ZelObject* object) {
+  if (object->isInCall()) {
+    if (!zelframe::SystemManager::getSystemInstance()) return;
+    object->markEnding();
+    zelframe::SystemManager::deleteGC(object);
+    return;
+  }
+  object->markEnding();
+  delete object;
+}
+
 bool unowned(const zelframe::ZelObject* object) {
   return object->isManaged() && object->retainCount() == 0 && !object->isRecycled();
 }
@@ -667,10 +678,7 @@ int collectUnowned(lua_State* L) {
   auto* object = static_cast<zelframe::ZelObject*>(address);
   // The collection never calls it for a cleared box; a script's call does.
   if (!object) zelbind::collectedError(L);
-  if (unowned(object) && !object->isEnding()) {
-    object->markEnding();
-    delete object;
-  }
+  if (unowned(object) && !object->isEnding()) scriptFree(object);
   return 0;
 }
 

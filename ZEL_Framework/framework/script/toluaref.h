@@ -84,6 +84,12 @@ bool scriptMayFree(zelframe::ZelObject* object);
 // The same for an object whose component part (null: it is no component)
 // the caller knows.
 bool scriptMayFreeAs(zelframe::ZelObject* object, zelframe::Component* component);
+// A script's end of an object it may free: marked as ending (every box of
+// it reads as ended), then destroyed at once, or, while the object is in
+// one of its own calls (its member function goes on after the script),
+// handed to the frame's deferred deletion. Without a system object no
+// frame runs: such a delete is ignored and the object stays usable.
+void scriptFree(zelframe::ZelObject* object);
 // A counted object no owner retains: only the script that got it can free it.
 bool unowned(const zelframe::ZelObject* object);
 // Gives every class of engine objects without a collector of its own the

@@ -2,8 +2,9 @@
 // mistyped memory: the main screen's pages freed from the page pool, a field
 // accessor given an object of another class, a cast of a copied map entry,
 // forged notices to the shop screens, engine values deleted and then used,
-// a destruction handler that deletes its component again, texts too long
-// for a texture, and numbers beyond the int range.
+// a destruction handler that deletes its component again, a move-end
+// handler that deletes its widget, texts too long for a texture, and
+// numbers beyond the int range.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -304,6 +305,37 @@ TEST_F(ScriptCrashes, ADestructionHandlerCannotDeleteItsComponentAgain) {
   }
 }
 
+// A game widget's move-end handler that takes its widget off the screen and
+// deletes it, told from the frame once the widget settled: the frame's
+// handling goes on with the widget after the handler, so the delete ends
+// the widget's box at once and leaves its destruction to the frame's end.
+// (In the test program: frames do not run in a child.)
+TEST_F(ScriptCrashes, AMoveEndHandlerDeletingItsWidgetLeavesItToTheFrame) {
+  const char* const widgets[] = {
+      "it = Page(LEFTORRIGHT, orect(0, 0, 200, 100)) it:setLineNumAndPageMaxSHowNum(1, 1)"
+      " for i = 1, 3 do it:addComponent(StringItem('x', 20)) end it:setItemMoveSpeed(1000) move = "
+      "it.pageNext",
+      "it = ScrollBar(ScrollBar.LEFTRIGHT, orect(0, 0, 200, 100)) it:setStartPointAndItemSize(opoint(0, 0), "
+      "osize(200, 100))"
+      " for i = 1, 3 do it:addComponent(StringItem('x', 20)) end"
+      " move = function(o) o:tableListNext(true) end",
+  };
+  for (const char* widget : widgets) {
+    SCOPED_TRACE(widget);
+    ASSERT_EQ("", run(std::string("freed, told, ended, freedInCall = 0, 0, nil, nil ") + widget +
+                      " local sys = SystemManager:getSystemInstance()"
+                      " it:setScriptHandlerComponentEvent(function(_, e)"
+                      "   if e == COMPONENT_DESTRUCTED then freed = freed + 1 end end)"
+                      " it:setScriptHandlerMoveEnd(function(o) told = told + 1 sys:remove(o) o:delete()"
+                      "   ended = not pcall(function() return o:getX() end) freedInCall = freed end)"
+                      " sys:append(it) move(it)"));
+    stage.frames(60);
+    EXPECT_EQ("", run("assert(told == 1, 'told ' .. told) assert(ended, 'the box still reads as the widget')"
+                      " assert(freedInCall == 0, 'destroyed inside its call') assert(freed == 1)"
+                      " it = nil move = nil"));
+  }
+}
+
 // Every text is drawn or refused with a log line, whatever its length: a
 // toast of 16 MiB (a script's or a server's, both reach Toast::show) and a
 // label of the same, drawn for a few frames, are cut to the widest text
@@ -349,7 +381,7 @@ TEST_F(ScriptCrashes, NumbersOutOfRangeSaturate) {
     std::vector<std::string> want;
   } cases[] = {
       {"local p = opoint(0/0, 1/0) return p.ix, p.iy", {"0", max}},
-      {"local p = opoint:new(-1/0, 1e300) return p.ix, p.iy", {min, max}},
+      {"local p = opoint:new(-1/0, 1e300) local x, y = p.ix, p.iy p:delete() return x, y", {min, max}},
       {"local s = osize(-1e300, 1e300) return s.iw, s.ih", {min, max}},
       {"local p = opointMake(1e20, -1e20) return p.ix, p.iy", {max, min}},
       {"local p = opointMake(0/0, 2.9) return p.ix, p.iy", {"0", "2"}},

@@ -83,6 +83,8 @@ void Component::releaseToHolders() {
 }
 
 void Component::freeReleased() {
+  // Not from inside a call: the component it would free may be in it.
+  if (ZelObject::callsUnderWay()) return;
   std::vector<Component*>& list = unheld();
   while (!list.empty()) {
     Component* c = list.back();
@@ -349,6 +351,8 @@ void Component::removeContinueClick() {}
 // ---- frame update -----------------------------------------------------------
 
 void Component::handle(float dt) {
+  // Its children's handling and its own handler may tell scripts.
+  const InCall inCall(this);
   if (m_showDelay >= 1) {
     m_showDelay--;
     if (m_showDelay == 0 && !isVisible()) {
@@ -389,6 +393,8 @@ void Component::handle(float dt) {
 
 void Component::draw() {
   if (!isVisible()) return;
+  // Its paint and its children's may tell scripts (see ComponentInput.cpp).
+  const InCall inCall(this);
   const bool moved = m_x != 0 || m_y != 0;
   if (moved) zelGlTranslate(m_x, m_y);
   const bool clip = m_clipRect;

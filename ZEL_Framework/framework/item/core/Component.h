@@ -274,7 +274,7 @@ class Component : public ZelNode, public EventFace {
   // Places that hold a component: a parent's children or pops, a list's
   // rows. A component whose script owner lets go of it while it is held
   // (releaseToHolders) lives on and is freed by the next freeReleased once
-  // nothing holds it any more.
+  // nothing holds it any more (and no call is under way).
   static int holdCount(const Component* c);
   void releaseToHolders();
   static void freeReleased();

@@ -57,7 +57,12 @@ void Component::removeScriptHandlerPaint() { removeHandler(m_scriptPaint); }
 
 // ---- touch ------------------------------------------------------------------
 
+// Each entry that passes an event down the tree, or may tell a script, runs
+// as a call of this component (InCall): a script it reaches that deletes
+// the component leaves it to the frame's end, as the entry goes on with it.
+
 bool Component::touchEventDown(int x, int y) {
+  const InCall inCall(this);
   if (Component* top = getPopComponent()) {
     top->touchEventDown(x - top->getX(), y - top->getY());
     return true;
@@ -89,6 +94,7 @@ bool Component::touchEventDownComponents(int x, int y) {
 }
 
 bool Component::touchEventMoved(int x, int y) {
+  const InCall inCall(this);
   if (Component* top = getPopComponent()) {
     top->touchEventMoved(x - top->getX(), y - top->getY());
     return true;
@@ -123,6 +129,7 @@ bool Component::touchEventMoveComponents(int x, int y) {
 }
 
 bool Component::touchEventUp(int x, int y) {
+  const InCall inCall(this);
   if (m_touchSelected && !isChildOrPop(m_touchSelected)) {
     m_touchSelected = nullptr;
     return true;
@@ -230,11 +237,12 @@ void Component::registerItemActionCallback(ZelNode* target, SEL_ComponentAction 
 }
 
 bool Component::itemAction(Component* source, Component* sub) {
+  const InCall inCall(this);
   if (m_actionListener && m_actionListener != this) {
     m_actionListener->itemAction(source, sub);
     return true;
   }
-  if (m_scriptItemAction != 0) {
+  if (m_scriptItemAction != 0 && !isEnding()) {
     if (ZCScriptEngineProtocol* e = componentScriptEngine())
       return e->executeComponentItemAction(m_scriptItemAction, source, sub) != 0;
   }
@@ -337,6 +345,7 @@ Component* Component::getFocusItem() {
 // ---- keys -------------------------------------------------------------------
 
 bool Component::keyPressed(int key) {
+  const InCall inCall(this);
   if (Component* top = getPopComponent()) {
     top->setFocus(true);
     top->keyPressed(key);
@@ -371,6 +380,7 @@ bool Component::keyPressed(int key) {
 }
 
 bool Component::keyReleased(int key) {
+  const InCall inCall(this);
   if (Component* top = getPopComponent()) {
     top->keyReleased(key);
     return true;
@@ -398,6 +408,7 @@ SEL_ComponentAction Component::getKeyEventHandler(int index) {
 // ---- notifications and messages ---------------------------------------------
 
 void Component::showNotify() {
+  const InCall inCall(this);
   for (int i = getPopComponentsCount() - 1; i >= 0; i--) {
     if (Component* p = getPopComponent(i)) p->showNotify();
   }
@@ -409,6 +420,7 @@ void Component::showNotify() {
 }
 
 void Component::hideNotify() {
+  const InCall inCall(this);
   for (int i = getPopComponentsCount() - 1; i >= 0; i--) {
     if (Component* p = getPopComponent(i)) p->hideNotify();
   }
@@ -424,6 +436,7 @@ void Component::hideNotify() {
 }
 
 bool Component::execute(int msgId, void* msg) {
+  const InCall inCall(this);
   for (int i = getPopComponentsCount() - 1; i >= 0; i--) {
     Component* p = getPopComponent(i);
     if (p && p->getCanHandleMessageAsPop() && p->execute(msgId, msg)) return true;
@@ -436,6 +449,7 @@ bool Component::execute(int msgId, void* msg) {
 }
 
 bool Component::executeMSF(int msgId, void* msg) {
+  const InCall inCall(this);
   for (int i = getPopComponentsCount() - 1; i >= 0; i--) {
     Component* p = getPopComponent(i);
     if (p && p->getCanHandleMessageAsPop()) p->executeMSF(msgId, msg);

@@ -105,6 +105,9 @@ void SystemManager::deleteGC(ZelObject* obj) {
 }
 
 void SystemManager::gc() {
+  // Asked for from inside a call (a script's gc in a handler), it waits for
+  // the frame's: what the queue holds may be in a call still running.
+  if (ZelObject::callsUnderWay()) return;
   Component::freeReleased();
   SystemManager* s = getSystemInstance();
   if (!s || !s->m_deleteList) return;

@@ -97,7 +97,8 @@ class SystemManager : public Component {
   static void show(Component* screen);
   // Queues `obj` for deletion at the end of the frame.
   static void deleteGC(ZelObject* obj);
-  // Deletes every queued object, including those queued meanwhile.
+  // Deletes every queued object, including those queued meanwhile; nothing
+  // while an object is in one of its own calls (ZelObject::InCall).
   static void gc();
 
   void lockLogic();

@@ -10,7 +10,25 @@ namespace {
 std::atomic<unsigned int> g_nextObjectID{1};
 std::atomic<ZelObject::DestroyHook> g_destroyHook{nullptr};
 std::atomic<ZelObject::DestroyHook> g_endingHook{nullptr};
+// The objects in their own calls, innermost last (a handful deep: one per
+// component on the way down the tree).
+thread_local std::vector<const ZelObject*> t_inCall;
 }  // namespace
+
+ZelObject::InCall::InCall(const ZelObject* object) : m_object(object) {
+  if (m_object) t_inCall.push_back(m_object);
+}
+
+// Guards end in the reverse order of their start: this one's entry is last.
+ZelObject::InCall::~InCall() {
+  if (m_object) t_inCall.pop_back();
+}
+
+bool ZelObject::isInCall() const {
+  return std::find(t_inCall.begin(), t_inCall.end(), this) != t_inCall.end();
+}
+
+bool ZelObject::callsUnderWay() { return !t_inCall.empty(); }
 
 void ZelObject::setDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
 void ZelObject::setEndingHook(DestroyHook hook) { g_endingHook = hook; }

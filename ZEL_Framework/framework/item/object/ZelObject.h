@@ -59,6 +59,26 @@ class ZelObject {
   bool isEnding() const { return m_bEnding; }
   static void setEndingHook(DestroyHook hook);
 
+  // Marks `object` (null: none) as in one of its own calls for the guard's
+  // scope: a call that may run a script (a bridge running a handler for
+  // it, a component passing an event down its tree). The call goes on with
+  // the object after the script returns, so a script's delete of it
+  // meanwhile is left to the frame's deferred deletion. Kept beside the
+  // object: a guard never writes into an object that died in its call.
+  class InCall {
+   public:
+    explicit InCall(const ZelObject* object);
+    ~InCall();
+    InCall(const InCall&) = delete;
+    InCall& operator=(const InCall&) = delete;
+
+   private:
+    const ZelObject* m_object;
+  };
+  bool isInCall() const;
+  // Whether any object is in one of its own calls on this thread.
+  static bool callsUnderWay();
+
  protected:
   unsigned int m_uID;
   int m_nScriptRef;

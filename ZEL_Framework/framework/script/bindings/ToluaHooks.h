@@ -35,14 +35,16 @@ zelframe::Component* componentOf(T* object) {
 // that owner, so an object made with new_local is never freed twice.
 // The destruction begins marked, so that what its destructors tell the
 // scripts of it comes with a box that reads as ended; one already begun
-// (a script told of it) is not begun again.
+// (a script told of it) is not begun again. One in its own call goes at
+// the frame's end (zelscript::scriptFree).
 template <class T>
 void destroy(T* object) {
   if constexpr (std::is_base_of<zelframe::ZelObject, T>::value) {
     if (object && (object->isEnding() || !zelscript::scriptMayFreeAs(object, componentOf(object)))) return;
-    if (object) object->markEnding();
+    if (object) zelscript::scriptFree(object);
+  } else {
+    delete object;
   }
-  delete object;
 }
 
 }  // namespace zelbind
