@@ -11,7 +11,9 @@ namespace zeltest {
 namespace rewardbag {
 constexpr int kCoins = 1, kIngots = 2, kForage = 3, kOrders = 4, kExperience = 5, kPrestige = 6;
 // The washing item: counted in the lord's record, never in the item list.
+// Every goods record of it carries this name, its item row's.
 constexpr int kWashItem = 61000;
+constexpr const char* kWashItemName = "洗髓丹";
 // The most units one grant gives: pieces, generals and skills are one
 // record each, so the count a request asks for must not run unbounded.
 constexpr int kMaxUnits = 9999;
