@@ -78,12 +78,13 @@ TEST(TextAudit, NamesWhatReadsWrong) {
 }
 
 // The VIP list's second row once read "缺少%s，无法打开": the demo set gave
-// its level text the number of the missing key's text.
+// its level text the number of the missing key's text. (The list at its
+// top: opened, it leads with the player's level, 3.)
 TEST(TextAudit, TheVipListReadsWell) {
   screens::Stage stage;
   ASSERT_TRUE(stage.ok()) << stage.error();
   std::string error;
-  ASSERT_TRUE(screens::renderScreen("shop-vip-list", stage, &error)) << error;
+  ASSERT_TRUE(screens::renderScreen("shop-vip-bought", stage, &error)) << error;
   bool second = false;
   for (const std::string& t : stage.texts()) second = second || t.find("VIP2特权") != std::string::npos;
   EXPECT_TRUE(second);
