@@ -244,8 +244,10 @@ bool Stage::writePNG(const std::string& path) const {
 std::vector<std::string> Stage::textFaults() {
   std::vector<std::string> out;
   if (!m->sys) return out;
+  const std::vector<ScreenBox> pointers = guidePictures(m->sys.get());
   for (const ShownText& t : shownTexts(m->sys.get())) {
     std::string why = textFault(t);
+    if (why.empty()) why = coverFault(t, pointers);
     if (!why.empty())
       out.push_back(why + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + "), " +
                     std::to_string(t.w) + " x " + std::to_string(t.h) + " at (" + std::to_string(t.inX) +

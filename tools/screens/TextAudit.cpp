@@ -1,5 +1,6 @@
 #include "tools/screens/TextAudit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <regex>
@@ -8,7 +9,10 @@
 #include "ZEL_Framework/framework/item/widget/List.h"
 #include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/Util/ScrollText.h"
 
 namespace screens {
@@ -52,11 +56,12 @@ bool looksInternal(const std::string& s) {
   return !upper && (std::regex_match(s, joined) || (!joiner && std::regex_match(s, word)));
 }
 
-void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY, bool inScroll,
+void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY, bool inScroll, bool inGuide,
              std::vector<ShownText>& out) {
   // Hidden, or faded out to nothing: not shown.
   if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
   const int x = ox + c->getX(), y = oy + c->getY();
+  inGuide = inGuide || dynamic_cast<zelframe::GuideScene*>(c) != nullptr;
   if (auto* s = dynamic_cast<StringItem*>(c)) {
     std::string gbk;
     int widest = 0;
@@ -81,6 +86,7 @@ void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY,
       t.boxH = boxH;
       t.inX = inX + c->getX();
       t.inY = inY + c->getY();
+      t.guideTip = inGuide;
       out.push_back(t);
     }
   }
@@ -94,19 +100,58 @@ void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY,
   const int nBoxW = sized ? c->getWidth() : boxW, nBoxH = sized ? c->getHeight() : boxH;
   const int nInX = sized ? 0 : inX + c->getX(), nInY = sized ? 0 : inY + c->getY();
   for (int i = 0; i < c->getComponentsCount(); ++i)
-    collect(c->getComponent(i), x, y, nBoxW, nBoxH, nInX, nInY, scroll, out);
+    collect(c->getComponent(i), x, y, nBoxW, nBoxH, nInX, nInY, scroll, inGuide, out);
   // A list's rows are not its children: those in view are drawn.
   if (auto* list = dynamic_cast<List*>(c)) {
     std::unique_ptr<std::vector<Component*>> rows(list->getCurrentViewItems());
     if (rows)
       for (Component* row : *rows)
-        collect(row, x - list->getViewPortX(), y - list->getViewPortY(), 0, 0, 0, 0, true, out);
+        collect(row, x - list->getViewPortX(), y - list->getViewPortY(), 0, 0, 0, 0, true, inGuide, out);
   }
   // Only the top pop-up is drawn.
-  collect(c->getPopComponent(), x, y, 0, 0, 0, 0, false, out);
+  collect(c->getPopComponent(), x, y, 0, 0, 0, 0, false, inGuide, out);
+}
+
+// The guide pages under c, as collect walks: their items that are neither
+// holes nor tips, on the screen.
+void collectGuides(Component* c, int ox, int oy, std::vector<ScreenBox>& out) {
+  if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
+  const int x = ox + c->getX(), y = oy + c->getY();
+  if (auto* guide = dynamic_cast<zelframe::GuideScene*>(c)) {
+    zelframe::StudioWindow* page = guide->getPageWindow();
+    zelframe::CScene* scene = page ? page->getScene() : nullptr;
+    zelframe::CMap* layout = scene ? scene->GetLayoutMap(0) : nullptr;
+    if (layout)
+      for (zelframe::CABase* item : layout->GetLayout()) {
+        if (!item || item->getUserDefinedIntLength() > 0) continue;  // a hole or a tip
+        out.push_back(ScreenBox{x + page->getX() + item->getX(), y + page->getY() + item->getY(),
+                                item->getWidth(), item->getHeight()});
+      }
+  }
+  for (int i = 0; i < c->getComponentsCount(); ++i) collectGuides(c->getComponent(i), x, y, out);
+  collectGuides(c->getPopComponent(), x, y, out);
 }
 
 }  // namespace
+
+namespace {
+
+// Where the lines stand in the text's own box: the widest line by the
+// alignment, one line centred on the box's height, more from its top.
+ScreenBox linesInBox(const ShownText& t) {
+  const int shift = t.align == kCentred ? (t.w - t.widest) / 2 : t.align == kRight ? t.w - t.widest : 0;
+  const int top = t.lines == 1 ? (t.h - t.height) / 2 : 0;
+  return ScreenBox{shift, top, t.widest, t.height};
+}
+
+}  // namespace
+
+ScreenBox drawnBox(const ShownText& t) {
+  ScreenBox b = linesInBox(t);
+  b.x += t.x;
+  b.y += t.y;
+  return b;
+}
 
 std::string textFault(const ShownText& t) {
   std::smatch m;
@@ -117,11 +162,9 @@ std::string textFault(const ShownText& t) {
   // in the box around it (a name centred under its icon): that is checked.
   if (t.h > 0 && t.height > t.h + kSlack) return "is taller than its box";
   if (t.boxW > 0 && t.boxH > 0) {
-    // Where the text is drawn: the widest line by the alignment, one line
-    // centred on the box's height, more from its top.
-    const int shift = t.align == kCentred ? (t.w - t.widest) / 2 : t.align == kRight ? t.w - t.widest : 0;
-    const int left = t.inX + shift, right = left + t.widest;
-    const int top = t.inY + (t.lines == 1 ? (t.h - t.height) / 2 : 0), bottom = top + t.height;
+    const ScreenBox lines = linesInBox(t);
+    const int left = t.inX + lines.x, right = left + lines.w;
+    const int top = t.inY + lines.y, bottom = top + lines.h;
     if (left < -kSlack || top < -kSlack || right > t.boxW + kSlack || bottom > t.boxH + kSlack)
       return "runs out of the box it stands in";
   }
@@ -130,8 +173,28 @@ std::string textFault(const ShownText& t) {
 
 std::vector<ShownText> shownTexts(Component* root) {
   std::vector<ShownText> out;
-  collect(root, 0, 0, 0, 0, 0, 0, false, out);
+  collect(root, 0, 0, 0, 0, 0, 0, false, false, out);
   return out;
+}
+
+std::vector<ScreenBox> guidePictures(Component* root) {
+  std::vector<ScreenBox> out;
+  collectGuides(root, 0, 0, out);
+  return out;
+}
+
+std::string coverFault(const ShownText& t, const std::vector<ScreenBox>& pictures) {
+  if (t.guideTip) return "";
+  const ScreenBox b = drawnBox(t);
+  for (const ScreenBox& p : pictures) {
+    // Overlapping by more than a glyph's overhang either way.
+    const int w = std::min(b.x + b.w, p.x + p.w) - std::max(b.x, p.x);
+    const int h = std::min(b.y + b.h, p.y + p.h) - std::max(b.y, p.y);
+    if (w > kSlack && h > kSlack)
+      return "is covered by a guide's pointer at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+             "), " + std::to_string(p.w) + " x " + std::to_string(p.h);
+  }
+  return "";
 }
 
 }  // namespace screens
