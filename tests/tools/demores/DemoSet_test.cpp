@@ -108,13 +108,14 @@ TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
     CSprite* s = dynamic_cast<CSprite*>(chars->GetObject(sprite, ATYPE_SPRITE));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetActionCount(), 11);  // "0123456789x"
-    // Every glyph as wide as the others, whatever segments it lights: 16,
-    // its segments 2 in from each side, so that counts drawn 2 closer than
-    // a glyph's width (x3000 on a reward) keep their digits apart.
+    // Each glyph's cell its ink and two blank columns either side, so that
+    // counts drawn 2 closer than their cells (x3000 on a reward) keep their
+    // digits apart, and a 1 as narrow as its stroke leaves no gap: the
+    // digits 14 wide, the 1 7, the x 12, all 21 high.
     for (int g = 0; g < 11; ++g) {
       ASSERT_NE(s->GetAction(g), nullptr);
-      EXPECT_EQ(s->GetAction(g)->getWidth(), 16) << "glyph " << g;
-      EXPECT_EQ(s->GetAction(g)->getHeight(), 18) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getWidth(), g == 1 ? 7 : g == 10 ? 12 : 14) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getHeight(), 21) << "glyph " << g;
     }
   }
   // The lord's head: table 4, key column 0, action in column 4 (the
