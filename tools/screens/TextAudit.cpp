@@ -2,26 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <regex>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "ZEL_Framework/framework/item/widget/List.h"
-#include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
-#include "client/Scene/Util/ScrollText.h"
+#include "tools/screens/ShownWalk.h"
 
 namespace screens {
 
 namespace {
 
 using zelframe::Component;
-using zelframe::List;
-using zelframe::ScrollPanel;
 using zelframe::StringItem;
 
 // A pixel or two of a glyph's overhang is no fault.
@@ -56,80 +52,49 @@ bool looksInternal(const std::string& s) {
   return !upper && (std::regex_match(s, joined) || (!joiner && std::regex_match(s, word)));
 }
 
-void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY, bool inScroll, bool inGuide,
-             std::vector<ShownText>& out) {
-  // Hidden, or faded out to nothing: not shown.
-  if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
-  const int x = ox + c->getX(), y = oy + c->getY();
-  inGuide = inGuide || dynamic_cast<zelframe::GuideScene*>(c) != nullptr;
-  if (auto* s = dynamic_cast<StringItem*>(c)) {
-    std::string gbk;
-    int widest = 0;
-    for (int i = 0; i < s->getLineCount(); ++i) {
-      const std::string line = s->getLine(i);
-      gbk += (i ? "\n" : "") + line;
-      widest = std::max(widest, StringItem::getGBKStringWidth(line.c_str(), unsigned(s->getFontHeight())));
-    }
-    if (!gbk.empty()) {
-      ShownText t;
-      t.text = ZAduzev::G_CodeConverter::toUtf8(gbk);
-      t.x = x;
-      t.y = y;
-      t.w = c->getWidth();
-      t.h = c->getHeight();
-      t.widest = widest;
-      t.height = s->getLineCount() * s->getFontHeight() + (s->getLineCount() - 1) * s->getLineSpace();
-      t.scrolls = s->isAutoScroll() || inScroll;
-      t.align = s->getAlign();
-      t.lines = s->getLineCount();
-      t.boxW = boxW;
-      t.boxH = boxH;
-      t.inX = inX + c->getX();
-      t.inY = inY + c->getY();
-      t.guideTip = inGuide;
-      out.push_back(t);
-    }
+// The text a label shows, with its place, or none (an image text's glyphs
+// are no line of the label's: NumberAudit reads those).
+bool readText(Component* c, const ShownPlace& at, ShownText& t) {
+  auto* s = dynamic_cast<StringItem*>(c);
+  if (!s || dynamic_cast<zelframe::ImageText*>(c)) return false;
+  std::string gbk;
+  int widest = 0;
+  for (int i = 0; i < s->getLineCount(); ++i) {
+    const std::string line = s->getLine(i);
+    gbk += (i ? "\n" : "") + line;
+    widest = std::max(widest, StringItem::getGBKStringWidth(line.c_str(), unsigned(s->getFontHeight())));
   }
-  // A scrolling panel, a running text band or a clipped box shows texts
-  // that pass through it by design.
-  const bool scroll = inScroll || dynamic_cast<ScrollPanel*>(c) != nullptr ||
-                      dynamic_cast<zelframe::ScrollText*>(c) != nullptr || c->getClipRectSetting();
-  // A sized component is the box its texts stand in; a bare holder passes
-  // its own box on.
-  const bool sized = c->getWidth() > 0 && c->getHeight() > 0;
-  const int nBoxW = sized ? c->getWidth() : boxW, nBoxH = sized ? c->getHeight() : boxH;
-  const int nInX = sized ? 0 : inX + c->getX(), nInY = sized ? 0 : inY + c->getY();
-  for (int i = 0; i < c->getComponentsCount(); ++i)
-    collect(c->getComponent(i), x, y, nBoxW, nBoxH, nInX, nInY, scroll, inGuide, out);
-  // A list's rows are not its children: those in view are drawn.
-  if (auto* list = dynamic_cast<List*>(c)) {
-    std::unique_ptr<std::vector<Component*>> rows(list->getCurrentViewItems());
-    if (rows)
-      for (Component* row : *rows)
-        collect(row, x - list->getViewPortX(), y - list->getViewPortY(), 0, 0, 0, 0, true, inGuide, out);
-  }
-  // Only the top pop-up is drawn.
-  collect(c->getPopComponent(), x, y, 0, 0, 0, 0, false, inGuide, out);
+  if (gbk.empty()) return false;
+  t.text = ZAduzev::G_CodeConverter::toUtf8(gbk);
+  t.x = at.x;
+  t.y = at.y;
+  t.w = c->getWidth();
+  t.h = c->getHeight();
+  t.widest = widest;
+  t.height = s->getLineCount() * s->getFontHeight() + (s->getLineCount() - 1) * s->getLineSpace();
+  t.scrolls = s->isAutoScroll() || at.scrolls;
+  t.align = s->getAlign();
+  t.lines = s->getLineCount();
+  t.boxW = at.boxW;
+  t.boxH = at.boxH;
+  t.inX = at.inX;
+  t.inY = at.inY;
+  t.guideTip = at.inGuide;
+  return true;
 }
 
-// The guide pages under c, as collect walks: their items that are neither
-// holes nor tips, on the screen.
-void collectGuides(Component* c, int ox, int oy, std::vector<ScreenBox>& out) {
-  if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
-  const int x = ox + c->getX(), y = oy + c->getY();
-  if (auto* guide = dynamic_cast<zelframe::GuideScene*>(c)) {
-    zelframe::StudioWindow* page = guide->getPageWindow();
-    zelframe::CScene* scene = page ? page->getScene() : nullptr;
-    zelframe::CMap* layout = scene ? scene->GetLayoutMap(0) : nullptr;
-    if (layout)
-      for (zelframe::CABase* item : layout->GetLayout()) {
-        if (!item || item->getUserDefinedIntLength() > 0) continue;  // a hole or a tip
-        out.push_back(ScreenBox{x + page->getX() + item->getX(), y + page->getY() + item->getY(),
-                                item->getWidth(), item->getHeight()});
-      }
+// A guide page's items that are neither holes nor tips, on the screen.
+void guideItems(Component* c, const ShownPlace& at, std::vector<ScreenBox>& out) {
+  auto* guide = dynamic_cast<zelframe::GuideScene*>(c);
+  zelframe::StudioWindow* page = guide ? guide->getPageWindow() : nullptr;
+  zelframe::CScene* scene = page ? page->getScene() : nullptr;
+  zelframe::CMap* layout = scene ? scene->GetLayoutMap(0) : nullptr;
+  if (!layout) return;
+  for (zelframe::CABase* item : layout->GetLayout()) {
+    if (!item || item->getUserDefinedIntLength() > 0) continue;  // a hole or a tip
+    out.push_back(ScreenBox{at.x + page->getX() + item->getX(), at.y + page->getY() + item->getY(),
+                            item->getWidth(), item->getHeight()});
   }
-  for (int i = 0; i < c->getComponentsCount(); ++i) collectGuides(c->getComponent(i), x, y, out);
-  collectGuides(c->getPopComponent(), x, y, out);
 }
 
 }  // namespace
@@ -173,13 +138,16 @@ std::string textFault(const ShownText& t) {
 
 std::vector<ShownText> shownTexts(Component* root) {
   std::vector<ShownText> out;
-  collect(root, 0, 0, 0, 0, 0, 0, false, false, out);
+  walkShown(root, [&out](Component* c, const ShownPlace& at) {
+    ShownText t;
+    if (readText(c, at, t)) out.push_back(t);
+  });
   return out;
 }
 
 std::vector<ScreenBox> guidePictures(Component* root) {
   std::vector<ScreenBox> out;
-  collectGuides(root, 0, 0, out);
+  walkShown(root, [&out](Component* c, const ShownPlace& at) { guideItems(c, at, out); });
   return out;
 }
 

@@ -1,0 +1,145 @@
+#include "tools/screens/NumberAudit.h"
+
+#include <algorithm>
+
+#include "ZEL_Framework/framework/item/core/Component.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
+#include "ZEL_Framework/framework/studio/CAction.h"
+#include "client/Scene/Util/AbstractIcon.h"
+#include "client/Scene/Util/ImageNumber.h"
+#include "tools/screens/ShownWalk.h"
+
+namespace screens {
+
+namespace {
+
+using zelframe::CABase;
+using zelframe::Component;
+
+// A pixel or two is no fault.
+const int kSlack = 2;
+// Gaps between glyphs may differ by this part of the glyphs' height (and
+// at least kSlack) before one reads as a gap in the number.
+const int kGapPartOfHeight = 6;
+
+// The glyphs of an image text where it draws them (ImageText::paintForeground):
+// from the alignment's start, each its width and the spacing on.
+bool readImageText(zelframe::ImageText* t, const ShownPlace& at, ShownNumber& n) {
+  if (!t->getString()) return false;
+  const std::string text = t->getString();
+  std::vector<CABase*> drawn;
+  int total = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    CABase* f = t->glyphFor(static_cast<signed char>(text[i]));
+    if (!dynamic_cast<zelframe::CAction*>(f)) continue;
+    drawn.push_back(f);
+    total += f->getWidth();
+    if (i + 1 != text.size()) total += t->getCharSpace();
+  }
+  if (drawn.empty()) return false;
+  int start = 0;
+  if (t->getImageAlign() == zelframe::ImageText::ALIGN_RIGHT)
+    start = std::max(0, t->getWidth() - total);
+  else if (t->getImageAlign() == zelframe::ImageText::ALIGN_CENTER)
+    start = std::max(0, (t->getWidth() - total) / 2);
+  n.text = text;
+  n.x = at.x + start;
+  n.inX = at.inX + start;
+  n.w = total;
+  int x = 0;
+  for (CABase* f : drawn) {
+    n.glyphs.push_back(NumberGlyph{f, x});
+    x += f->getWidth() + t->getCharSpace();
+  }
+  return true;
+}
+
+// An image number's glyphs are its children, placed side by side.
+bool readImageNumber(zelframe::ImageNumber* number, const ShownPlace& at, ShownNumber& n) {
+  for (int i = 0; i < number->getComponentsCount(); ++i) {
+    auto* g = dynamic_cast<zelframe::CAction*>(number->getComponent(i));
+    if (g && g->isVisible()) n.glyphs.push_back(NumberGlyph{g, g->getX()});
+  }
+  if (n.glyphs.empty()) return false;
+  std::sort(n.glyphs.begin(), n.glyphs.end(),
+            [](const NumberGlyph& a, const NumberGlyph& b) { return a.x < b.x; });
+  n.text = std::to_string(number->getNumber());
+  n.x = at.x;
+  n.inX = at.inX;
+  n.w = number->getWidth();
+  return true;
+}
+
+bool readNumber(Component* c, const ShownPlace& at, ShownNumber& n) {
+  auto* text = dynamic_cast<zelframe::ImageText*>(c);
+  auto* number = dynamic_cast<zelframe::ImageNumber*>(c);
+  if (!(text ? readImageText(text, at, n) : number && readImageNumber(number, at, n))) return false;
+  n.y = at.y;
+  n.h = c->getHeight();
+  n.inY = at.inY;
+  n.scrolls = at.scrolls;
+  n.boxW = at.boxW;
+  n.boxH = at.boxH;
+  // An icon's count stands in its frame, which its content holds.
+  auto* icon = dynamic_cast<zelframe::ItemIcon*>(at.parent);
+  if (icon && icon->getCountText() == c && icon->getFrame() && icon->getContent()) {
+    Component* f = icon->getFrame();
+    n.frame = dynamic_cast<CABase*>(f);
+    n.frameX = icon->getContent()->getX() + f->getX();
+    n.frameY = icon->getContent()->getY() + f->getY();
+  }
+  return true;
+}
+
+std::string quoted(const ShownNumber& n) { return "\"" + n.text + "\""; }
+
+}  // namespace
+
+std::vector<ShownNumber> shownNumbers(Component* root) {
+  std::vector<ShownNumber> out;
+  walkShown(root, [&out](Component* c, const ShownPlace& at) {
+    ShownNumber n;
+    if (readNumber(c, at, n)) out.push_back(n);
+  });
+  return out;
+}
+
+std::string numberFault(const ShownNumber& n, const InkOf& ink) {
+  // Glyphs evenly apart: the blank between one glyph's ink and the next's.
+  int widest = -1, narrowest = 1 << 30, height = 0;
+  size_t after = 0;
+  for (size_t i = 0; i + 1 < n.glyphs.size(); ++i) {
+    const Ink a = ink(n.glyphs[i].picture), b = ink(n.glyphs[i + 1].picture);
+    if (a.right < a.left || b.right < b.left) continue;
+    height = std::max({height, a.height, b.height});
+    const int gap = (n.glyphs[i + 1].x + b.left) - (n.glyphs[i].x + a.right + 1);
+    if (gap > widest) {
+      widest = gap;
+      after = i;
+    }
+    narrowest = std::min(narrowest, gap);
+  }
+  if (widest >= 0 && widest - narrowest > std::max(kSlack, height / kGapPartOfHeight))
+    return "leaves a gap of " + std::to_string(widest) + " pixels after glyph " + std::to_string(after + 1) +
+           " where others stand " + std::to_string(narrowest) + " apart: " + quoted(n);
+  // An icon's count inside the frame's opening, clear of its border.
+  if (n.frame) {
+    const Ink f = ink(n.frame);
+    if (f.holeRight >= f.holeLeft) {
+      const int left = n.frameX + f.holeLeft, right = n.frameX + f.holeRight + 1;
+      const int top = n.frameY + f.holeTop, bottom = n.frameY + f.holeBottom + 1;
+      if (n.inX < left - kSlack || n.inX + n.w > right + kSlack || n.inY < top - kSlack ||
+          n.inY + n.h > bottom + kSlack)
+        return "runs into its icon's frame (" + std::to_string(n.inX) + " to " + std::to_string(n.inX + n.w) +
+               " across an opening from " + std::to_string(left) + " to " + std::to_string(right) +
+               "): " + quoted(n);
+    }
+  }
+  if (!n.scrolls && n.boxW > 0 && n.boxH > 0 &&
+      (n.inX < -kSlack || n.inY < -kSlack || n.inX + n.w > n.boxW + kSlack || n.inY + n.h > n.boxH + kSlack))
+    return "runs out of the box it stands in (" + std::to_string(n.boxW) + " x " + std::to_string(n.boxH) +
+           ", from " + std::to_string(n.inX) + ", " + std::to_string(n.inY) + "): " + quoted(n);
+  return "";
+}
+
+}  // namespace screens
