@@ -80,14 +80,25 @@ bool readNumber(Component* c, const ShownPlace& at, ShownNumber& n) {
   n.scrolls = at.scrolls;
   n.boxW = at.boxW;
   n.boxH = at.boxH;
-  // An icon's count stands in its frame, which its content holds.
+  // What is drawn under it: an icon's frame, which its content holds, and
+  // the pictures before it beside it.
+  auto under = [&n](Component* p, int x, int y) {
+    auto* picture = dynamic_cast<zelframe::CAction*>(p);
+    if (!picture || !picture->isVisible() || x >= n.inX + n.w || n.inX >= x + p->getWidth() ||
+        y >= n.inY + n.h || n.inY >= y + p->getHeight())
+      return;
+    n.under.push_back(NumberGlyph{picture, x});
+    n.underY.push_back(y);
+  };
   auto* icon = dynamic_cast<zelframe::ItemIcon*>(at.parent);
-  if (icon && icon->getCountText() == c && icon->getFrame() && icon->getContent()) {
-    Component* f = icon->getFrame();
-    n.frame = dynamic_cast<CABase*>(f);
-    n.frameX = icon->getContent()->getX() + f->getX();
-    n.frameY = icon->getContent()->getY() + f->getY();
-  }
+  if (icon && icon->getCountText() == c && icon->getFrame() && icon->getContent())
+    under(icon->getFrame(), icon->getContent()->getX() + icon->getFrame()->getX(),
+          icon->getContent()->getY() + icon->getFrame()->getY());
+  if (at.parent)
+    for (int i = 0; i < at.parent->getComponentsCount() && at.parent->getComponent(i) != c; ++i) {
+      Component* p = at.parent->getComponent(i);
+      under(p, p->getX(), p->getY());
+    }
   return true;
 }
 
@@ -122,18 +133,20 @@ std::string numberFault(const ShownNumber& n, const InkOf& ink) {
   if (widest >= 0 && widest - narrowest > std::max(kSlack, height / kGapPartOfHeight))
     return "leaves a gap of " + std::to_string(widest) + " pixels after glyph " + std::to_string(after + 1) +
            " where others stand " + std::to_string(narrowest) + " apart: " + quoted(n);
-  // An icon's count inside the frame's opening, clear of its border.
-  if (n.frame) {
-    const Ink f = ink(n.frame);
-    if (f.holeRight >= f.holeLeft) {
-      const int left = n.frameX + f.holeLeft, right = n.frameX + f.holeRight + 1;
-      const int top = n.frameY + f.holeTop, bottom = n.frameY + f.holeBottom + 1;
-      if (n.inX < left - kSlack || n.inX + n.w > right + kSlack || n.inY < top - kSlack ||
-          n.inY + n.h > bottom + kSlack)
-        return "runs into its icon's frame (" + std::to_string(n.inX) + " to " + std::to_string(n.inX + n.w) +
-               " across an opening from " + std::to_string(left) + " to " + std::to_string(right) +
-               "): " + quoted(n);
-    }
+  // A count ("x3") on a frame: inside its opening, clear of its border. (A
+  // level stands on its badge over the frame's corner by design.)
+  const bool count = !n.text.empty() && n.text[0] == 'x';
+  for (size_t i = 0; count && i < n.under.size(); ++i) {
+    const Ink f = ink(n.under[i].picture);
+    if (f.holeRight < f.holeLeft) continue;  // a picture, no frame
+    const int left = n.under[i].x + f.holeLeft, right = n.under[i].x + f.holeRight + 1;
+    const int top = n.underY[i] + f.holeTop, bottom = n.underY[i] + f.holeBottom + 1;
+    if (n.inX < left - kSlack || n.inX + n.w > right + kSlack || n.inY < top - kSlack ||
+        n.inY + n.h > bottom + kSlack)
+      return "runs into the frame it stands on (" + std::to_string(n.inX) + ", " + std::to_string(n.inY) +
+             " to " + std::to_string(n.inX + n.w) + ", " + std::to_string(n.inY + n.h) +
+             " over an opening from " + std::to_string(left) + ", " + std::to_string(top) + " to " +
+             std::to_string(right) + ", " + std::to_string(bottom) + "): " + quoted(n);
   }
   if (!n.scrolls && n.boxW > 0 && n.boxH > 0 &&
       (n.inX < -kSlack || n.inY < -kSlack || n.inX + n.w > n.boxW + kSlack || n.inY + n.h > n.boxH + kSlack))

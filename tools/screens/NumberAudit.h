@@ -1,7 +1,8 @@
 // What a screen shows in number fonts (image texts and image numbers, their
 // glyphs pictures of a package), and what is wrong with it: glyphs standing
 // unevenly apart (a 1 in a cell as wide as an 8 leaves a gap: "6 500"), a
-// number out of the box it stands in, an icon's count over its frame.
+// number out of the box it stands in, a count over the border of a frame
+// it stands on.
 #pragma once
 #include <functional>
 #include <string>
@@ -39,10 +40,11 @@ struct ShownNumber {
   int boxW = 0, boxH = 0;  // the box it stands in (its parent), 0: none
   int inX = 0, inY = 0;    // its place in that box
   bool scrolls = false;    // passes through a scrolling or clipped box by design
-  // An icon's count: the icon's frame (its picture) and its place in the
-  // box the count stands in.
-  zelframe::CABase* frame = nullptr;
-  int frameX = 0, frameY = 0;
+  // The pictures drawn under it that it overlaps (an icon's frame, the
+  // quality frame beside a count), placed in the box it stands in: where
+  // one has an opening, a count ("x3") stands inside it.
+  std::vector<NumberGlyph> under;
+  std::vector<int> underY;
 };
 
 // Every visible number under `root` and its top pop-up, in drawing order.

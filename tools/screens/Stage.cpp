@@ -295,11 +295,12 @@ Ink measureInk(CABase* picture) {
         ink.bottom = std::max(ink.bottom, y);
       }
   if (ink.right < 0) ink.left = ink.top = 0;
-  // The opening: as far as the middle's colour reaches, up to the edges
-  // (none when it reaches them: a picture without a border).
+  // The opening: the clear screen through the middle, as far as it reaches
+  // (none when it reaches the edges, or the middle is drawn: a picture).
   const int cx = w / 2, cy = h / 2;
-  const uint32_t middle = at(cx, cy);
-  auto open = [&](int x, int y) { return !differs(at(x, y), middle); };
+  const uint32_t clear = at(kScreenW - 1, kScreenH - 1);  // nothing is drawn there
+  auto open = [&](int x, int y) { return !differs(at(x, y), clear); };
+  if (!open(cx, cy)) return ink;
   int l = cx, r = cx, t = cy, b = cy;
   while (l > 0 && open(l - 1, cy)) --l;
   while (r + 1 < w && open(r + 1, cy)) ++r;

@@ -37,7 +37,7 @@ struct Font {
 // A number of the glyphs side by side, each at the sum of the widths before it.
 ShownNumber number(const std::vector<std::pair<zelframe::CABase*, int>>& glyphs) {
   ShownNumber n;
-  n.text = "n";
+  n.text = "x66";  // a count
   int x = 0;
   for (const auto& g : glyphs) {
     n.glyphs.push_back(screens::NumberGlyph{g.first, x});
@@ -58,13 +58,18 @@ TEST(NumberAudit, NamesGapsAndNumbersOutOfTheirRoom) {
   zelframe::CABase* six = font.glyph(4, 13, 1, 11);
   zelframe::CABase* blank = font.glyph(5, 8, 0, -1);
   ShownNumber inIcon = number({{six, 13}, {six, 13}});
-  inIcon.frame = picture(9);
+  inIcon.under = {screens::NumberGlyph{picture(9), 0}, screens::NumberGlyph{picture(10), 0}};
+  inIcon.underY = {0, 0};
   Ink frame;
   frame.width = frame.height = 80;
   frame.right = frame.bottom = 79;
   frame.holeLeft = frame.holeTop = 4;
   frame.holeRight = frame.holeBottom = 75;
   font.inks[picture(9)] = frame;
+  Ink image;  // the icon's picture under it: no opening
+  image.width = image.height = 80;
+  image.right = image.bottom = 79;
+  font.inks[picture(10)] = image;
   ShownNumber overBorder = inIcon;
   overBorder.inX = 70;
   ShownNumber insideFrame = inIcon;
@@ -85,7 +90,7 @@ TEST(NumberAudit, NamesGapsAndNumbersOutOfTheirRoom) {
       {"6 6 in the old cells", number({{wideSix, 16}, {wideSix, 16}}), ""},
       {"6 1 6 6 in the new cells", number({{six, 13}, {narrowOne, 5}, {six, 13}, {six, 13}}), ""},
       {"a glyph that draws nothing between", number({{six, 13}, {blank, 8}, {six, 13}}), ""},
-      {"a count over its frame's border", overBorder, "runs into its icon's frame"},
+      {"a count over its frame's border", overBorder, "runs into the frame it stands on"},
       {"a count inside its frame", insideFrame, ""},
       {"a number out of its box", outOfBox, "runs out of the box it stands in"},
       {"a number scrolling through its box", scrolledOut, ""},
@@ -99,10 +104,14 @@ TEST(NumberAudit, NamesGapsAndNumbersOutOfTheirRoom) {
   }
 }
 
-// The player bar's 1280 and 56800, the daily dialog's x2000 on 银两 and the
-// gift bags' x1000: every figure evenly spaced and inside its icon.
+// The player bar's 1280 and 56800, the daily dialog's x2000 on 银两, the
+// gift bags' x1000 and the goods' counts on their frames in the shop, the
+// store, the honour exchange, the ladder's rewards and the result dialogs:
+// every figure evenly spaced and inside its frame.
 TEST(NumberAudit, TheRewardsAndTheBarsFiguresReadWell) {
-  for (const char* screen : {"daily-task", "gift-bags", "player-bar", "shop-vip", "lord-palace-gifts"}) {
+  for (const char* screen : {"daily-task", "gift-bags", "player-bar", "shop-vip", "lord-palace-gifts",
+                             "shop-goods", "shop-gift-pack", "store-items", "store-result-3",
+                             "honour-exchange", "ladder-rewards", "accumulate-reward"}) {
     SCOPED_TRACE(screen);
     screens::Stage stage;
     ASSERT_TRUE(stage.ok()) << stage.error();
