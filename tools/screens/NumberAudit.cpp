@@ -106,14 +106,7 @@ std::string quoted(const ShownNumber& n) { return "\"" + n.text + "\""; }
 
 }  // namespace
 
-std::vector<ShownNumber> shownNumbers(Component* root) {
-  std::vector<ShownNumber> out;
-  walkShown(root, [&out](Component* c, const ShownPlace& at) {
-    ShownNumber n;
-    if (readNumber(c, at, n)) out.push_back(n);
-  });
-  return out;
-}
+std::vector<ShownNumber> shownNumbers(Component* root) { return collectShown<ShownNumber>(root, readNumber); }
 
 std::string numberFault(const ShownNumber& n, const InkOf& ink) {
   // Glyphs evenly apart: the blank between one glyph's ink and the next's.

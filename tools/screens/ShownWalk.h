@@ -3,6 +3,7 @@
 // its place on the screen and the box it stands in.
 #pragma once
 #include <functional>
+#include <vector>
 
 namespace zelframe {
 class Component;
@@ -21,5 +22,17 @@ struct ShownPlace {
 
 void walkShown(zelframe::Component* root,
                const std::function<void(zelframe::Component*, const ShownPlace&)>& visit);
+
+// What `read` finds in the components shown, in drawing order: it fills
+// a T from a component at its place and answers whether it found one.
+template <typename T, typename Read>
+std::vector<T> collectShown(zelframe::Component* root, Read read) {
+  std::vector<T> out;
+  walkShown(root, [&out, &read](zelframe::Component* c, const ShownPlace& at) {
+    T found;
+    if (read(c, at, found)) out.push_back(found);
+  });
+  return out;
+}
 
 }  // namespace screens

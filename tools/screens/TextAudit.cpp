@@ -136,14 +136,7 @@ std::string textFault(const ShownText& t) {
   return "";
 }
 
-std::vector<ShownText> shownTexts(Component* root) {
-  std::vector<ShownText> out;
-  walkShown(root, [&out](Component* c, const ShownPlace& at) {
-    ShownText t;
-    if (readText(c, at, t)) out.push_back(t);
-  });
-  return out;
-}
+std::vector<ShownText> shownTexts(Component* root) { return collectShown<ShownText>(root, readText); }
 
 std::vector<ScreenBox> guidePictures(Component* root) {
   std::vector<ScreenBox> out;
