@@ -81,9 +81,12 @@ bool readNumber(Component* c, const ShownPlace& at, ShownNumber& n) {
   n.boxW = at.boxW;
   n.boxH = at.boxH;
   // What is drawn under it: an icon's frame, which its content holds, and
-  // the pictures before it beside it.
-  auto under = [&n](Component* p, int x, int y) {
+  // the pictures before it beside it, in the box it stands in (the parent
+  // is that box, or stands in it).
+  const int dx = at.parentX - (at.x - at.inX), dy = at.parentY - (at.y - at.inY);
+  auto under = [&n, dx, dy](Component* p, int px, int py) {
     auto* picture = dynamic_cast<zelframe::CAction*>(p);
+    const int x = px + dx, y = py + dy;
     if (!picture || !picture->isVisible() || x >= n.inX + n.w || n.inX >= x + p->getWidth() ||
         y >= n.inY + n.h || n.inY >= y + p->getHeight())
       return;

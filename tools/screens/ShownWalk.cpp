@@ -30,6 +30,8 @@ void walk(Component* c, int ox, int oy, ShownPlace outer,
   // passes through it by design.
   ShownPlace inner = here;
   inner.parent = c;
+  inner.parentX = here.x;
+  inner.parentY = here.y;
   inner.scrolls = here.scrolls || dynamic_cast<zelframe::ScrollPanel*>(c) != nullptr ||
                   dynamic_cast<zelframe::ScrollText*>(c) != nullptr || c->getClipRectSetting();
   // A sized component is the box what it holds stands in; a bare holder
@@ -48,6 +50,8 @@ void walk(Component* c, int ox, int oy, ShownPlace outer,
     row.scrolls = true;
     row.inGuide = here.inGuide;
     row.parent = c;
+    row.parentX = here.x;
+    row.parentY = here.y;
     if (rows)
       for (Component* r : *rows) walk(r, here.x, here.y, row, visit);
   }
@@ -55,6 +59,8 @@ void walk(Component* c, int ox, int oy, ShownPlace outer,
   ShownPlace pop;
   pop.inGuide = here.inGuide;
   pop.parent = c;
+  pop.parentX = here.x;
+  pop.parentY = here.y;
   walk(c->getPopComponent(), here.x, here.y, pop, visit);
 }
 

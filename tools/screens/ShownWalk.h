@@ -18,6 +18,7 @@ struct ShownPlace {
   bool scrolls = false;    // in a scrolling panel, a running band or a clipped box
   bool inGuide = false;    // part of a guide page
   zelframe::Component* parent = nullptr;
+  int parentX = 0, parentY = 0;  // the parent on the screen
 };
 
 void walkShown(zelframe::Component* root,
