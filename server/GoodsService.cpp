@@ -39,7 +39,7 @@ struct StoreItem {
 const StoreItem kStoreItems[] = {
     {GoodsService::kTreasureBag, 1, 1, 60005, 3, 1, -1, -1, -1, "百宝礼包",
      "打开可获得银两、金条、道具、装备、武将、技能、魂魄和碎片"},
-    {GoodsService::kPouch, 1, 1, 60004, 2, -1, 5, -1, -1, "福祸锦囊", "福祸相依：可能破财，也可能得到洗炼丹"},
+    {GoodsService::kPouch, 1, 1, 60004, 2, -1, 5, -1, -1, "福祸锦囊", "福祸相依：可能破财，也可能得到洗髓丹"},
     {GoodsService::kLockedChest, 1, 1, 60006, 2, -1, -1, GoodsService::kKey, GoodsService::kKeysNeeded,
      "青铜宝箱", "需要两把青铜钥匙才能打开，内有军令"},
     {GoodsService::kKey, 0, 0, 60003, 1, -1, -1, -1, -1, "青铜钥匙", "用来打开青铜宝箱"},
@@ -219,7 +219,7 @@ G::TShopGoodsInfo giftGood(int mall, int kind, int id, const char* name, int cou
     m.iType2 = 0;
     m.iShow = 1;
     m.sName = wireText(name);
-    g.sDesc = wireText("主公洗炼属性时使用");
+    g.sDesc = wireText("主公洗髓时使用");
   } else {
     g.sDesc = wireText("系统赠送");
   }
@@ -334,7 +334,7 @@ S::TShopWhGoodsDetailRsp GoodsService::contents(const S::TShopWhGoodsDetailReq& 
                              briefOf(0, 105, "武将", 1),     briefOf(3, 40002, "技能", 1),
                              briefOf(1, 104, "魂魄", 5),     briefOf(7, 503, "白银剑碎片", 3)};
   } else if (req.iGoodsID == kPouch) {
-    rsp.vecGoodsBriefInfo = {briefOf(5, 1, "银两", -500), briefOf(4, kWashItem, "洗炼丹", 1)};
+    rsp.vecGoodsBriefInfo = {briefOf(5, 1, "银两", -500), briefOf(4, kWashItem, rewardbag::kWashItemName, 1)};
   } else if (req.iGoodsID == kLockedChest) {
     rsp.vecGoodsBriefInfo = {briefOf(5, 4, "军令", 10)};
   } else if (vipPackLevel(req.iGoodsID) >= 0) {
@@ -351,7 +351,7 @@ void GoodsService::fillInbox(int now) {
   m_inbox = {giftOf(giftGood(kTwinMall, 4, kTreasureBag, "百宝礼包", 1), now - 3 * kStoreHour),
              giftOf(giftGood(kTwinMall, 4, kTreasureBag, "百宝礼包", 1), now - 5 * 60),
              giftOf(giftGood(kSilverMall, 5, 1, "银两", 1000), now - 2 * kStoreDay),
-             giftOf(giftGood(kWashMall, 4, kWashItem, "洗炼丹", 2), now - 30)};
+             giftOf(giftGood(kWashMall, 4, kWashItem, rewardbag::kWashItemName, 2), now - 30)};
 }
 
 void GoodsService::addCurrencyGift(int mallId, int kind, int count) {

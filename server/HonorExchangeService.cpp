@@ -55,8 +55,8 @@ const std::vector<G::TShopGoodsInfo>& HonorExchangeService::pool() {
       honourGoods(405, 4, 60006, "强化石", 40, 2, "强化装备所需的材料"),
       honourGoods(406, 5, 1, "银两", 20, 1000, "一千两银子"),
       honourGoods(407, 7, 503, "白银剑碎片", 80, 3, "集齐十片可合成白银剑"),
-      honourGoods(408, 4, rewardbag::kWashItem, "洗炼丹", 50, 1,
-                  "洗炼主公属性所用的丹药，每次洗炼消耗一颗，可在领地荣誉兑换中换得，也可在商城购买，"
+      honourGoods(408, 4, rewardbag::kWashItem, rewardbag::kWashItemName, 50, 1,
+                  "为主公洗髓所用的丹药，每次洗髓消耗一颗，可在领地荣誉兑换中换得，也可在商城购买，"
                   "数量有限，先到先得"),
   };
   return goods;

@@ -29,7 +29,7 @@ struct Goods {
   const char* name;
 };
 const Goods kExchange[] = {
-    {301, rewardbag::kWashItem, 1, 50, "洗炼丹"},
+    {301, rewardbag::kWashItem, 1, 50, rewardbag::kWashItemName},
     {302, 60006, 2, 200, "强化石"},
 };
 struct Reward {

@@ -14,7 +14,9 @@ namespace wallet = GameSvrClientProto::wallet;
 constexpr int kCoins = wallet::kSilver, kIngots = wallet::kIngots, kForage = wallet::kForage,
               kOrders = wallet::kOrders, kExperience = wallet::kExperience, kPrestige = wallet::kPrestige;
 // The washing item: counted in the lord's record, never in the item list.
+// Every goods record of it carries this name, its item row's.
 constexpr int kWashItem = 61000;
+constexpr const char* kWashItemName = "洗髓丹";
 // The most units one grant gives: pieces, generals and skills are one
 // record each, so the count a request asks for must not run unbounded.
 constexpr int kMaxUnits = 9999;

@@ -210,7 +210,7 @@ S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGa
 
 std::vector<G::TShopGoodsInfo> ShopService::goods() {
   return {shopGood(101, 0, 101, "关羽", 2, 300, -1, -1, 0, 1),
-          shopItem(shopGood(107, 4, rewardbag::kWashItem, "洗炼石", 1, 2000, -1, -1, 1, 2),
+          shopItem(shopGood(107, 4, rewardbag::kWashItem, rewardbag::kWashItemName, 1, 2000, -1, -1, 1, 2),
                    rewardbag::kWashItem, 2),
           shopGood(102, 1, herotables::soulOf(kGuanYu), "关羽魂魄", 1, 5000, 4000, -1, 0, 5),
           shopGood(103, 2, 500, "青龙刀", 1, 8000, -1, kShortSale, 0, 1),

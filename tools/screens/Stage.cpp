@@ -35,6 +35,7 @@
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "client/Tickets/TicketsProtocol.h"
 #include "tools/demores/DemoRes.h"
+#include "tools/screens/NumberAudit.h"
 #include "tools/screens/TextAudit.h"
 
 namespace fs = std::filesystem;
@@ -298,11 +299,103 @@ bool Stage::writePNG(const std::string& path) const {
   return !pixels_.empty() && zelWritePNG(path, kScreenW, kScreenH, pixels_);
 }
 
+namespace {
+
+// The picture drawn alone on a clear screen, read back: what differs from
+// its ground (the colour of most of its corners: the clear screen, a
+// glyph's plate, a label's picture) and the opening round its middle, of
+// the middle's own colour (a frame's).
+Ink measureInk(CABase* picture) {
+  Ink ink;
+  std::string ignored;
+  HeadlessGL* gl = sharedGL(ignored);
+  if (!gl || !picture) return ink;
+  const int w = std::min(picture->getWidth(), kScreenW), h = std::min(picture->getHeight(), kScreenH);
+  ink.width = w;
+  ink.height = h;
+  if (w <= 0 || h <= 0) return ink;
+  gl->bindTarget();
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  zelGlLoadIdentity();
+  zelGlTranslate(-picture->getX(), -picture->getY());
+  picture->draw();
+  zelGlLoadIdentity();
+  glFinish();
+  const std::vector<uint8_t> px = zelReadFramebuffer(kScreenW, kScreenH);
+  auto at = [&](int x, int y) {
+    const size_t i = (size_t(y) * kScreenW + size_t(x)) * 4;
+    return uint32_t(px[i]) << 24 | uint32_t(px[i + 1]) << 16 | uint32_t(px[i + 2]) << 8 | px[i + 3];
+  };
+  std::map<uint32_t, int> corners;
+  for (const auto& c : {std::make_pair(0, 0), std::make_pair(w - 1, 0), std::make_pair(0, h - 1),
+                        std::make_pair(w - 1, h - 1)})
+    ++corners[at(c.first, c.second)];
+  const uint32_t ground = std::max_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  // A channel this far off a colour is another colour.
+  const int kInkStep = 48;
+  auto differs = [&](uint32_t p, uint32_t from) {
+    for (int shift : {24, 16, 8, 0})
+      if (std::abs(int((p >> shift) & 0xFF) - int((from >> shift) & 0xFF)) > kInkStep) return true;
+    return false;
+  };
+  auto inked = [&](int x, int y) { return differs(at(x, y), ground); };
+  ink.left = ink.top = 1 << 30;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (inked(x, y)) {
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  if (ink.right < 0) ink.left = ink.top = 0;
+  // The opening: the clear screen through the middle, as far as it reaches
+  // (none when it reaches the edges, or the middle is drawn: a picture).
+  const int cx = w / 2, cy = h / 2;
+  const uint32_t clear = at(kScreenW - 1, kScreenH - 1);  // nothing is drawn there
+  auto open = [&](int x, int y) { return !differs(at(x, y), clear); };
+  if (!open(cx, cy)) return ink;
+  int l = cx, r = cx, t = cy, b = cy;
+  while (l > 0 && open(l - 1, cy)) --l;
+  while (r + 1 < w && open(r + 1, cy)) ++r;
+  while (t > 0 && open(cx, t - 1)) --t;
+  while (b + 1 < h && open(cx, b + 1)) ++b;
+  if (l > 0 && r + 1 < w && t > 0 && b + 1 < h) {
+    ink.holeLeft = l;
+    ink.holeRight = r;
+    ink.holeTop = t;
+    ink.holeBottom = b;
+  }
+  return ink;
+}
+
+std::string numberPlace(const ShownNumber& n) {
+  return "(" + std::to_string(n.x) + ", " + std::to_string(n.y) + ") " + std::to_string(n.w) + " x " +
+         std::to_string(n.h);
+}
+
+}  // namespace
+
 std::vector<std::string> Stage::textFaults() {
   std::vector<std::string> out;
   if (!m->sys) return out;
+  // Pictures are measured once a look: a number font's glyphs repeat.
+  std::map<CABase*, Ink> measured;
+  const InkOf ink = [&measured](CABase* picture) {
+    auto it = measured.find(picture);
+    return it != measured.end() ? it->second : (measured[picture] = measureInk(picture));
+  };
+  for (const ShownNumber& n : shownNumbers(m->sys.get())) {
+    const std::string why = numberFault(n, ink);
+    if (!why.empty()) out.push_back("number at " + numberPlace(n) + " " + why);
+  }
+  const std::vector<ScreenBox> pointers = guidePictures(m->sys.get());
   for (const ShownText& t : shownTexts(m->sys.get())) {
     std::string why = textFault(t);
+    if (why.empty()) why = coverFault(t, pointers);
     if (!why.empty())
       out.push_back(why + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + "), " +
                     std::to_string(t.w) + " x " + std::to_string(t.h) + " at (" + std::to_string(t.inX) +
@@ -318,6 +411,8 @@ std::vector<std::string> Stage::texts() {
   for (const ShownText& t : shownTexts(m->sys.get()))
     out.push_back("(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") " + std::to_string(t.w) +
                   " x " + std::to_string(t.h) + ": " + t.text);
+  for (const ShownNumber& n : shownNumbers(m->sys.get()))
+    out.push_back(numberPlace(n) + ": [number] " + n.text);
   return out;
 }
 

@@ -1,23 +1,23 @@
 #include "tools/screens/TextAudit.h"
 
+#include <algorithm>
 #include <cctype>
-#include <memory>
 #include <regex>
 
 #include "ZEL_Framework/framework/item/core/Component.h"
-#include "ZEL_Framework/framework/item/widget/List.h"
-#include "ZEL_Framework/framework/item/widget/ScrollPanel.h"
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
+#include "ZEL_Framework/framework/studio/CScene.h"
+#include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/Scene/Util/ScrollText.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
+#include "tools/screens/ShownWalk.h"
 
 namespace screens {
 
 namespace {
 
 using zelframe::Component;
-using zelframe::List;
-using zelframe::ScrollPanel;
 using zelframe::StringItem;
 
 // A pixel or two of a glyph's overhang is no fault.
@@ -52,61 +52,71 @@ bool looksInternal(const std::string& s) {
   return !upper && (std::regex_match(s, joined) || (!joiner && std::regex_match(s, word)));
 }
 
-void collect(Component* c, int ox, int oy, int boxW, int boxH, int inX, int inY, bool inScroll,
-             std::vector<ShownText>& out) {
-  // Hidden, or faded out to nothing: not shown.
-  if (!c || !c->isVisible() || c->getAlpha() <= 0.0f) return;
-  const int x = ox + c->getX(), y = oy + c->getY();
-  if (auto* s = dynamic_cast<StringItem*>(c)) {
-    std::string gbk;
-    int widest = 0;
-    for (int i = 0; i < s->getLineCount(); ++i) {
-      const std::string line = s->getLine(i);
-      gbk += (i ? "\n" : "") + line;
-      widest = std::max(widest, StringItem::getGBKStringWidth(line.c_str(), unsigned(s->getFontHeight())));
-    }
-    if (!gbk.empty()) {
-      ShownText t;
-      t.text = ZAduzev::G_CodeConverter::toUtf8(gbk);
-      t.x = x;
-      t.y = y;
-      t.w = c->getWidth();
-      t.h = c->getHeight();
-      t.widest = widest;
-      t.height = s->getLineCount() * s->getFontHeight() + (s->getLineCount() - 1) * s->getLineSpace();
-      t.scrolls = s->isAutoScroll() || inScroll;
-      t.align = s->getAlign();
-      t.lines = s->getLineCount();
-      t.boxW = boxW;
-      t.boxH = boxH;
-      t.inX = inX + c->getX();
-      t.inY = inY + c->getY();
-      out.push_back(t);
-    }
+// The text a label shows, with its place, or none (an image text's glyphs
+// are no line of the label's: NumberAudit reads those).
+bool readText(Component* c, const ShownPlace& at, ShownText& t) {
+  auto* s = dynamic_cast<StringItem*>(c);
+  if (!s || dynamic_cast<zelframe::ImageText*>(c)) return false;
+  std::string gbk;
+  int widest = 0;
+  for (int i = 0; i < s->getLineCount(); ++i) {
+    const std::string line = s->getLine(i);
+    gbk += (i ? "\n" : "") + line;
+    widest = std::max(widest, StringItem::getGBKStringWidth(line.c_str(), unsigned(s->getFontHeight())));
   }
-  // A scrolling panel, a running text band or a clipped box shows texts
-  // that pass through it by design.
-  const bool scroll = inScroll || dynamic_cast<ScrollPanel*>(c) != nullptr ||
-                      dynamic_cast<zelframe::ScrollText*>(c) != nullptr || c->getClipRectSetting();
-  // A sized component is the box its texts stand in; a bare holder passes
-  // its own box on.
-  const bool sized = c->getWidth() > 0 && c->getHeight() > 0;
-  const int nBoxW = sized ? c->getWidth() : boxW, nBoxH = sized ? c->getHeight() : boxH;
-  const int nInX = sized ? 0 : inX + c->getX(), nInY = sized ? 0 : inY + c->getY();
-  for (int i = 0; i < c->getComponentsCount(); ++i)
-    collect(c->getComponent(i), x, y, nBoxW, nBoxH, nInX, nInY, scroll, out);
-  // A list's rows are not its children: those in view are drawn.
-  if (auto* list = dynamic_cast<List*>(c)) {
-    std::unique_ptr<std::vector<Component*>> rows(list->getCurrentViewItems());
-    if (rows)
-      for (Component* row : *rows)
-        collect(row, x - list->getViewPortX(), y - list->getViewPortY(), 0, 0, 0, 0, true, out);
+  if (gbk.empty()) return false;
+  t.text = ZAduzev::G_CodeConverter::toUtf8(gbk);
+  t.x = at.x;
+  t.y = at.y;
+  t.w = c->getWidth();
+  t.h = c->getHeight();
+  t.widest = widest;
+  t.height = s->getLineCount() * s->getFontHeight() + (s->getLineCount() - 1) * s->getLineSpace();
+  t.scrolls = s->isAutoScroll() || at.scrolls;
+  t.align = s->getAlign();
+  t.lines = s->getLineCount();
+  t.boxW = at.boxW;
+  t.boxH = at.boxH;
+  t.inX = at.inX;
+  t.inY = at.inY;
+  t.guideTip = at.inGuide;
+  return true;
+}
+
+// A guide page's items that are neither holes nor tips, on the screen.
+void guideItems(Component* c, const ShownPlace& at, std::vector<ScreenBox>& out) {
+  auto* guide = dynamic_cast<zelframe::GuideScene*>(c);
+  zelframe::StudioWindow* page = guide ? guide->getPageWindow() : nullptr;
+  zelframe::CScene* scene = page ? page->getScene() : nullptr;
+  zelframe::CMap* layout = scene ? scene->GetLayoutMap(0) : nullptr;
+  if (!layout) return;
+  for (zelframe::CABase* item : layout->GetLayout()) {
+    if (!item || item->getUserDefinedIntLength() > 0) continue;  // a hole or a tip
+    out.push_back(ScreenBox{at.x + page->getX() + item->getX(), at.y + page->getY() + item->getY(),
+                            item->getWidth(), item->getHeight()});
   }
-  // Only the top pop-up is drawn.
-  collect(c->getPopComponent(), x, y, 0, 0, 0, 0, false, out);
 }
 
 }  // namespace
+
+namespace {
+
+// Where the lines stand in the text's own box: the widest line by the
+// alignment, one line centred on the box's height, more from its top.
+ScreenBox linesInBox(const ShownText& t) {
+  const int shift = t.align == kCentred ? (t.w - t.widest) / 2 : t.align == kRight ? t.w - t.widest : 0;
+  const int top = t.lines == 1 ? (t.h - t.height) / 2 : 0;
+  return ScreenBox{shift, top, t.widest, t.height};
+}
+
+}  // namespace
+
+ScreenBox drawnBox(const ShownText& t) {
+  ScreenBox b = linesInBox(t);
+  b.x += t.x;
+  b.y += t.y;
+  return b;
+}
 
 std::string textFault(const ShownText& t) {
   std::smatch m;
@@ -117,21 +127,35 @@ std::string textFault(const ShownText& t) {
   // in the box around it (a name centred under its icon): that is checked.
   if (t.h > 0 && t.height > t.h + kSlack) return "is taller than its box";
   if (t.boxW > 0 && t.boxH > 0) {
-    // Where the text is drawn: the widest line by the alignment, one line
-    // centred on the box's height, more from its top.
-    const int shift = t.align == kCentred ? (t.w - t.widest) / 2 : t.align == kRight ? t.w - t.widest : 0;
-    const int left = t.inX + shift, right = left + t.widest;
-    const int top = t.inY + (t.lines == 1 ? (t.h - t.height) / 2 : 0), bottom = top + t.height;
+    const ScreenBox lines = linesInBox(t);
+    const int left = t.inX + lines.x, right = left + lines.w;
+    const int top = t.inY + lines.y, bottom = top + lines.h;
     if (left < -kSlack || top < -kSlack || right > t.boxW + kSlack || bottom > t.boxH + kSlack)
       return "runs out of the box it stands in";
   }
   return "";
 }
 
-std::vector<ShownText> shownTexts(Component* root) {
-  std::vector<ShownText> out;
-  collect(root, 0, 0, 0, 0, 0, 0, false, out);
+std::vector<ShownText> shownTexts(Component* root) { return collectShown<ShownText>(root, readText); }
+
+std::vector<ScreenBox> guidePictures(Component* root) {
+  std::vector<ScreenBox> out;
+  walkShown(root, [&out](Component* c, const ShownPlace& at) { guideItems(c, at, out); });
   return out;
+}
+
+std::string coverFault(const ShownText& t, const std::vector<ScreenBox>& pictures) {
+  if (t.guideTip) return "";
+  const ScreenBox b = drawnBox(t);
+  for (const ScreenBox& p : pictures) {
+    // Overlapping by more than a glyph's overhang either way.
+    const int w = std::min(b.x + b.w, p.x + p.w) - std::max(b.x, p.x);
+    const int h = std::min(b.y + b.h, p.y + p.h) - std::max(b.y, p.y);
+    if (w > kSlack && h > kSlack)
+      return "is covered by a guide's pointer at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+             "), " + std::to_string(p.w) + " x " + std::to_string(p.h);
+  }
+  return "";
 }
 
 }  // namespace screens

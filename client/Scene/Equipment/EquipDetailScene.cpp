@@ -7,6 +7,7 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CScene.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/Scene/Equipment/EquipUi.h"
 #include "client/Scene/Heros/HeroItem.h"
 #include "client/Scene/Icon/EquipIcon.h"
 #include "client/Scene/Util/AbstractIcon.h"
@@ -110,7 +111,8 @@ void EquipDetailScene::init() {
   if (CABase* types = heroitem::sprite(this, kTypeSprite))
     m_type = copyAction(types->GetAction(typeAction), getProject());
   place(m_type, kTypeRect);
-  m_attribute = searchTableByColumn(kAttributeTable, m_record.equipType, 1, 0);
+  // The rows' attribute picture (攻击, 防御, 兵力): the type beside it has its own.
+  m_attribute = searchTableByColumn(equipui::kAttributeTable, m_record.equipType, 1, 0);
   place(m_attribute, kAttributePictureRect);
   if (getRectByResId(r, kAttributeValueRect)) {
     const int value = m_record.equipType == 0   ? m_record.equipAttack

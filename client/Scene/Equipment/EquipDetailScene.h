@@ -29,7 +29,7 @@ class EquipDetailScene : public StudioDialog {
   };
   static constexpr int kColourTable = 7, kNameColourRow = 22, kDescriptionColourRow = 23,
                        kValueColourRow = 24;
-  static constexpr int kQualityTable = 1, kEvolutionTable = 6, kAttributeTable = 2;
+  static constexpr int kQualityTable = 1, kEvolutionTable = 6;
   static constexpr int kTypeSprite = 14;
   static constexpr int kCloseSprite = 0;
 

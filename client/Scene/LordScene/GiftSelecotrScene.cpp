@@ -96,6 +96,8 @@ void GiftSelectorItem::setGiftInfo(const gs::TUserItemInfo& item) {
   m_icon->setPosition(m_iconRect.iax, m_iconRect.iay);
   m_icon->setSize(m_iconRect.getw(), m_iconRect.geth());
   m_icon->setFocusable(false);
+  // The pieces held of the kind, on its icon as every item's count.
+  m_icon->setItemCount(&m_iconRect, m_count);
   append(m_icon);
   // Not in the recycle list: a rebound row deletes its icon itself, and the
   // list would delete it again with the row.
@@ -154,7 +156,7 @@ void GiftSelecotrScene::initUI() {
     rowHeight = probe->getHeight();
     delete probe;
   }
-  m_list->setRowSource(this, m_pieces, rowHeight);
+  m_list->setRowSource(this, static_cast<int>(m_held.size()), rowHeight);
   append(m_list);
   addToRecycleList(m_list);
 }
@@ -164,20 +166,9 @@ void GiftSelecotrScene::initGiftItems() {
   if (LordHaremModel* model = LordHaremModel::sharedModel())
     model->getItemInfoByType(held, LordHaremModel::kJewelryType);
   m_held.clear();
-  m_runEnds.clear();
-  m_pieces = 0;
   m_chosen = -1;
-  for (const gs::TUserItemInfo& item : held) {
-    if (item.iCount <= 0 || m_pieces >= kMostPieces) continue;
-    m_pieces += std::min(item.iCount, kMostPieces - m_pieces);
-    m_held.push_back(item);
-    m_runEnds.push_back(m_pieces);
-  }
-}
-
-int GiftSelecotrScene::itemOfPiece(int piece) const {
-  auto run = std::upper_bound(m_runEnds.begin(), m_runEnds.end(), piece);
-  return run == m_runEnds.end() ? 0 : m_held[size_t(run - m_runEnds.begin())].iItemID;
+  for (const gs::TUserItemInfo& item : held)
+    if (item.iCount > 0) m_held.push_back(item);
 }
 
 Component* GiftSelecotrScene::makeRow() {
@@ -186,13 +177,11 @@ Component* GiftSelecotrScene::makeRow() {
   return row;
 }
 
-void GiftSelecotrScene::bindRow(Component* c, int piece) {
+void GiftSelecotrScene::bindRow(Component* c, int kind) {
   auto* row = static_cast<GiftSelectorItem*>(c);
-  gs::TUserItemInfo one;
-  one.iItemID = itemOfPiece(piece);
-  one.iCount = 1;
-  if (row->itemId() != one.iItemID || row->count() != 1) row->setGiftInfo(one);
-  row->setSelected(piece == m_chosen);
+  const gs::TUserItemInfo& held = m_held[size_t(kind)];
+  if (row->itemId() != held.iItemID || row->count() != held.iCount) row->setGiftInfo(held);
+  row->setSelected(kind == m_chosen);
 }
 
 const std::vector<GiftSelectorItem*>& GiftSelecotrScene::rows() const { return rowsInView(m_list, m_shown); }
@@ -211,14 +200,14 @@ bool GiftSelecotrScene::onBackBtnClick(ZelNode*, ZelNode*) {
 void GiftSelecotrScene::onGiftItemSeleted(Component* chosen) {
   auto* row = dynamic_cast<GiftSelectorItem*>(chosen);
   if (!row || !m_list) return;
-  // One piece at a time: the choice is the list's, rows only show it.
+  // One kind at a time: the choice is the list's, rows only show it.
   const std::vector<Component*>& shown = m_list->getList();
   for (size_t i = 0; i < shown.size(); ++i) {
     if (shown[i] != row) continue;
-    const int piece = m_list->recordOfRow(int(i));
+    const int kind = m_list->recordOfRow(int(i));
     if (row->isSelected())
-      m_chosen = piece;
-    else if (m_chosen == piece)
+      m_chosen = kind;
+    else if (m_chosen == kind)
       m_chosen = -1;
   }
   for (Component* c : shown)
@@ -227,10 +216,10 @@ void GiftSelecotrScene::onGiftItemSeleted(Component* chosen) {
 
 std::vector<gs::TUserItemInfo> GiftSelecotrScene::selectedGifts() const {
   std::vector<gs::TUserItemInfo> out;
-  if (m_chosen < 0 || m_chosen >= m_pieces) return out;
+  if (m_chosen < 0 || m_chosen >= static_cast<int>(m_held.size())) return out;
   gs::TUserItemInfo i;
-  i.iItemID = itemOfPiece(m_chosen);
-  i.iCount = 1;
+  i.iItemID = m_held[size_t(m_chosen)].iItemID;
+  i.iCount = 1;  // one piece a gift
   out.push_back(i);
   return out;
 }

@@ -1,5 +1,6 @@
-// The jewellery gift selector over the root scene: one row per piece the
-// player holds, one chosen at a time, given to the chosen beauty.
+// The jewellery gift selector over the root scene: one row per kind of
+// jewel the player holds, its count on its icon, one chosen at a time, a
+// piece of it given to the chosen beauty.
 #pragma once
 #include <string>
 #include <vector>
@@ -71,21 +72,19 @@ class GiftSelecotrScene : public StudioDialog, public Observer, private List::Ro
   static constexpr int kBackSprite = 0, kGiveSprite = 1, kListItem = 9;
   static constexpr int kBackKey = 4;
   static constexpr int kTextTable = 1, kTextColumn = 1, kNothingRow = 18;
-  // Pieces listed at most: a larger holding shows its first ones.
-  static constexpr int kMostPieces = 1000000;
 
   GiftSelecotrScene();
   ~GiftSelecotrScene() override;
 
   void initUI();
   void initGiftItems();
-  // The pieces listed, one row each.
-  int getItemSize() const { return m_pieces; }
+  // The kinds listed, one row each.
+  int getItemSize() const { return static_cast<int>(m_held.size()); }
   void updateSelf(void* param) override;
   bool onBackBtnClick(ZelNode* sender, ZelNode* other);
   bool onGiveBtnClick(ZelNode* sender, ZelNode* other);
   void onGiftItemSeleted(Component* row);
-  // The selected rows' pieces, summed per item id (ascending).
+  // One piece of the chosen row's kind; empty with none chosen.
   std::vector<GameSvrClientProto::TUserItemInfo> selectedGifts() const;
 
   // The rows in view (rows are made for those only), top first; valid
@@ -96,16 +95,12 @@ class GiftSelecotrScene : public StudioDialog, public Observer, private List::Ro
 
  private:
   Component* makeRow() override;
-  void bindRow(Component* row, int piece) override;
-  // The item of a piece: the holding whose run of pieces covers it.
-  int itemOfPiece(int piece) const;
+  void bindRow(Component* row, int kind) override;
 
   ScreenKit m_kit;  // first: it goes last
   List* m_list = nullptr;
-  // Each holding of jewellery and the first piece after its run.
+  // Each kind of jewel held, in the items' order.
   std::vector<GameSvrClientProto::TUserItemInfo> m_held;
-  std::vector<int> m_runEnds;
-  int m_pieces = 0;
   int m_chosen = -1;
   mutable std::vector<GiftSelectorItem*> m_shown;
   LordHaremController m_control;

@@ -13,6 +13,8 @@
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/CTableData.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataRecords.h"
 #include "client/Scene/DataCenter/DataSources.h"
 #include "client/Scene/FightResult/ResultParts.h"
 #include "client/Scene/LordScene/LordControllerInfo.h"
@@ -146,6 +148,17 @@ void LordSceneInfo::initStaticData() {
     m_pills->setString("00");
     append(m_pills);
     addToRecycleList(m_pills);
+  }
+  // The count's caption names the pill as its item row does, wherever else it is named.
+  const GameDBConfigProto::TItem* pill = DBSearcher::sharedInstance()->searcheItem(kWashCapsItem);
+  if (getBaseInLayout(kInfoLayout, kPillCaptionItem) && pill) {
+    const orect r = screenkit::layoutRect(this, kPillCaptionItem);
+    const int top = r.iay + (r.geth() - kPillCaptionFont) / 2;
+    m_pillCaption = StringItemUtils::createStringItem(
+        pill->sName, orect(r.iax, top, r.ibx, top + kPillCaptionFont), kPillCaptionFont,
+        tableColour(kInfoNameColour), -1, Graphics_HCENTER, true);
+    append(m_pillCaption);
+    addToRecycleList(m_pillCaption);
   }
 }
 

@@ -30,6 +30,8 @@ class LordSceneInfo : public StudioWindow, public Observer, public LordFateLockO
   static constexpr int kNameItem = 9, kAttackItem = 1, kDefenceItem = 0, kTroopsItem = 5, kPillsItem = 7;
   static constexpr int kHeadArea = 18, kClassSprite = 21, kQualitySprite = 3, kRankSprite = 23;
   static constexpr int kPillDigitsChip = 19;
+  // The pill count's caption: the wash pill's name from its item row.
+  static constexpr int kPillCaptionItem = 45, kPillCaptionFont = 22;
   static constexpr int kFateSlots[6] = {12, 13, 14, 15, 16, 17};
   static constexpr int kFateNames[6] = {12, 13, 14, 15, 16, 17};
   static constexpr int kShortTexts[6] = {18, 21, 23, 25, 27, 29};
@@ -76,6 +78,7 @@ class LordSceneInfo : public StudioWindow, public Observer, public LordFateLockO
   StringItem* attackText() const { return m_attack; }
   StringItem* troopsText() const { return m_troops; }
   ImageText* pillsText() const { return m_pills; }
+  StringItem* pillCaption() const { return m_pillCaption; }
   Component* overlay() const { return m_overlay; }
   // The gains the last wash animation showed, in start order, with their delays.
   struct Gain {
@@ -102,6 +105,7 @@ class LordSceneInfo : public StudioWindow, public Observer, public LordFateLockO
   CSprite* m_slots[6] = {};
   CAction* m_head = nullptr;
   ImageText* m_pills = nullptr;
+  StringItem* m_pillCaption = nullptr;
   int m_shownAttack = 0, m_shownDefence = 0, m_shownTroops = 0, m_shownCategory = 0, m_shownRank = 0;
   int m_fatesShown = 0;
   std::vector<FateInfo> m_pendingFates;

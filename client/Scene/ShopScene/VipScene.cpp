@@ -28,6 +28,9 @@ const char* const kVipLevelGlyphs = "0123456789";
 const int kVipLevelDigits = 6;
 const int kVipBuySprite = 0;
 const int kVipRowExtra = 10;
+// The bought gift's mark: a text of the shop's text table, this when empty.
+const int kVipBoughtRow = 12;
+const char* const kVipBoughtDefault = "已购买";
 // Space between the currency mark and the price.
 const int kVipMarkGap = 6;
 // Colour rows of a VIP row.
@@ -50,6 +53,7 @@ enum {
   kVipDescriptionPlace = 18,
   kVipButtonPlace = 19,
   kVipGiftLevel = 20,
+  kVipBoughtPlace = 19,  // in the privileges-only scene
 };
 
 orect vipRect(StudioWindow* w, int id) {
@@ -90,6 +94,7 @@ VipItem::VipItem(TShopPara* gift, int vipLevel, bool bought) : m_level(vipLevel)
 VipItem::~VipItem() {
   removeAndDelete(this, m_levelNumber);
   removeAndDelete(this, m_privileges);
+  removeAndDelete(this, m_boughtMark);
   removeAndDelete(this, m_buyComponent);
   removeAll();
 }
@@ -114,6 +119,14 @@ void VipItem::updateVipBuyState(bool bought) {
     if (m_shop) loadMapScene(kPlainScene, true);
     m_levelRect = vipRect(this, kVipPlainLevel);
     setVipPrivilege(kVipPlainPrivileges, m_level, searchVipPrivilege(m_level));
+    // A bought gift still says so: the row is not a level the shop offers nothing for.
+    removeAndDelete(this, m_boughtMark);
+    if (bought && m_hasGift) {
+      std::string text = shopparts::format(m_shop, kVipBoughtRow);
+      if (text.empty()) text = screenkit::gbk(kVipBoughtDefault);
+      m_boughtMark = shopparts::lineText(this, vipRect(this, kVipBoughtPlace), m_nameColour);
+      shopparts::setLineText(m_boughtMark, text);
+    }
     return;
   }
   if (m_shop) loadMapScene(kGiftScene, true);
@@ -327,7 +340,14 @@ void VipScene::scrollToCurrentVipItem() {
     index = static_cast<size_t>(level - 1);
   m_list->setViewPortY(0);
   m_list->updateView();
-  m_list->bringItemToView(m_rows[index]);
+  // The row leads the view where the list reaches that far, so that no row
+  // stands cut under the tabs; nearer the end the list's end shows.
+  Component* row = m_rows[index];
+  const int top = row->getY() - m_list->getScrollFieldY();
+  const int end = std::max(0, m_list->getScrollBarTotalHeight() - m_list->getScrollFieldHeight());
+  m_list->setViewPortY(std::min(top, end));
+  m_list->updateView();
+  m_list->bringItemToView(row);
   m_list->updateView();
 }
 

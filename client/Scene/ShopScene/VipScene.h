@@ -55,6 +55,8 @@ class VipItem : public StudioWindow {
   Component* getBuyComponent() const { return m_buyComponent; }
   CSprite* getBuyButton() const { return m_buyButton; }
   StringItem* getPrivileges() const { return m_privileges; }
+  // The mark of a bought gift, or null.
+  StringItem* getBoughtMark() const { return m_boughtMark; }
   StringItem* getPrice() const { return m_price; }
   StringItem* getDiscount() const { return m_discount; }
   CAction* getCurrencyMark() const { return m_currency; }
@@ -77,6 +79,7 @@ class VipItem : public StudioWindow {
   StringItem* m_nameText = nullptr;
   StringItem* m_descriptionText = nullptr;
   StringItem* m_privileges = nullptr;
+  StringItem* m_boughtMark = nullptr;
   StringItem* m_price = nullptr;
   StringItem* m_discount = nullptr;
   Component* m_buyComponent = nullptr;

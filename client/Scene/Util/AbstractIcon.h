@@ -93,6 +93,8 @@ class ItemIcon : public AbstractIcon {
 
   int getItemCount() const { return m_count; }
   ImageText* getCountText() const { return m_countText; }
+  // The quality frame drawn over the image, or null.
+  Component* getFrame() const { return m_frame; }
 
  protected:
   virtual int imageTable() const { return 0; }

@@ -29,6 +29,7 @@
 #include "client/Scene/Skill/SkillModel.h"
 #include "lualib.h"
 #include "server/FriendBook.h"
+#include "server/RewardBag.h"
 #include "tolua++.h"
 #include "tools/demores/DemoRes.h"
 #include "tools/screens/Stage.h"
@@ -107,13 +108,14 @@ TEST_F(DemoSet, IconPackagesAnswerTheIconLookUps) {
     CSprite* s = dynamic_cast<CSprite*>(chars->GetObject(sprite, ATYPE_SPRITE));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetActionCount(), 11);  // "0123456789x"
-    // Every glyph as wide as the others, whatever segments it lights: 16,
-    // its segments 2 in from each side, so that counts drawn 2 closer than
-    // a glyph's width (x3000 on a reward) keep their digits apart.
+    // Each glyph's cell its ink and two blank columns either side, so that
+    // counts drawn 2 closer than their cells (x3000 on a reward) keep their
+    // digits apart, and a 1 as narrow as its stroke leaves no gap: the
+    // digits 14 wide, the 1 7, the x 12, all 21 high.
     for (int g = 0; g < 11; ++g) {
       ASSERT_NE(s->GetAction(g), nullptr);
-      EXPECT_EQ(s->GetAction(g)->getWidth(), 16) << "glyph " << g;
-      EXPECT_EQ(s->GetAction(g)->getHeight(), 18) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getWidth(), g == 1 ? 7 : g == 10 ? 12 : 14) << "glyph " << g;
+      EXPECT_EQ(s->GetAction(g)->getHeight(), 21) << "glyph " << g;
     }
   }
   // The lord's head: table 4, key column 0, action in column 4 (the
@@ -162,6 +164,31 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   GameDBConfigProto::TItem* item = db->searcheItem(60001);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iIcon, 60001);
+}
+
+// Each pill is named as the texts about it name it: the lord's wash pill as
+// the local server names every record of it, the heroes' training pill as
+// the training's refusal does; no two items share a name.
+TEST_F(DemoSet, ThePillsAreNamedAsTheirTextsNameThem) {
+  DBSearcher* db = DBSearcher::sharedInstance();
+  struct Case {
+    int item;
+    const char* name;
+  } cases[] = {{zeltest::rewardbag::kWashItem, zeltest::rewardbag::kWashItemName}, {60004, "培养丹"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    GameDBConfigProto::TItem* row = db->searcheItem(c.item);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(row->sName), c.name);
+  }
+  std::set<std::string> names;
+  for (int id :
+       {60001, 60002, 60003, 60004, 60005, 60006, 60100, 60101, 60102, 60103,
+        60210, 60211, 60212, 60610, 60611, 60621, 60701, 60702, 60703, zeltest::rewardbag::kWashItem}) {
+    GameDBConfigProto::TItem* row = db->searcheItem(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_TRUE(names.insert(row->sName).second) << id << " is named as another item";
+  }
 }
 
 // The friends service's refusals of an add or a delete answer the player in

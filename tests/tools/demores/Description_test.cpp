@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -792,4 +793,52 @@ TEST(DemoDescription, RewardCellsPutTheNameBelowTheIconsFrame) {
     EXPECT_GE(icon.h, kFrame);
     EXPECT_GE(name.y, icon.y + icon.h / 2 + kFrame / 2);
   }
+}
+
+namespace {
+
+// The label a package description gives an image, a button or a scene's
+// rectangle item ("scene.item": "2.41").
+std::string describedLabel(const std::string& file, const std::string& name) {
+  const Json::Value d = readDescription(file);
+  const size_t dot = name.find('.');
+  if (dot != std::string::npos && std::isdigit(static_cast<unsigned char>(name[0]))) {
+    const int scene = std::atoi(name.c_str()), item = std::atoi(name.c_str() + dot + 1);
+    for (const Json::Value& s : d["scenes"])
+      if (s["index"].asInt() == scene)
+        for (const Json::Value& i : s["items"])
+          if (i["id"].asInt() == item) return i.get("label", "").asString();
+  }
+  for (const char* section : {"images", "buttons"})
+    for (const Json::Value& i : d[section])
+      if (i["name"].asString() == name) return i.get("label", "").asString();
+  return "(nothing named " + name + ")";
+}
+
+}  // namespace
+
+// One figure, one word: a skill's power reads as the lord's skills read it
+// (威力, as the skills' descriptions say), not as a team's strength (战力).
+TEST(DemoDescription, EverySkillPowerMarkReadsOneWord) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string packages = src + "/tools/demores/desc/packages/";
+  struct Case {
+    const char* file;
+    const char* name;
+  } cases[] = {{"Lord.pakx/page.json", "lord.skill.power"},
+               {"Lord.pakx/page.json", "12.42"},  // the lord skill's upgrade page
+               {"Skill.pakx/base.json", "2.41"},  // a hero skill's upgrade page
+               {"Skill.pakx/icons.json", "row.label.power"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(describedLabel(packages + c.file, c.name), "威力") << c.file << " " << c.name;
+}
+
+// A tab names what it opens: the store's fourth tab opens the settings page,
+// whose own 帮助 button opens the help.
+TEST(DemoDescription, TheStoresSettingsTabIsNamedForWhatItOpens) {
+  const std::string src = std::getenv("ZEL_SOURCE_DIR") ? std::getenv("ZEL_SOURCE_DIR") : ZEL_TEST_SOURCE_DIR;
+  const std::string store = src + "/tools/demores/desc/packages/Store.pakx/";
+  const std::string tab = describedLabel(store + "store.json", "store.tab.help");
+  EXPECT_EQ(tab, "设置");
+  EXPECT_NE(tab, describedLabel(store + "settings.json", "page.help"));
 }

@@ -3,7 +3,12 @@
 // and a wash's gain rising where it covers nothing.
 #include <gtest/gtest.h>
 
+#include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
+#include "client/Scene/DataCenter/DataRecords.h"
 #include "tests/tools/screens/ScreenSpots.h"
+#include "tools/screens/TextAudit.h"
 
 namespace {
 
@@ -45,5 +50,25 @@ INSTANTIATE_TEST_SUITE_P(Demo, LordScreens,
                                                  {525, 312, 0x1E8449, "its figure"},
                                                  {200, 312, 0x271330, "the troops label, shaded"},
                                                  {300, 275, 0x888888, "the name, shaded"}}}));
+
+}  // namespace
+
+namespace {
+
+// The pill count's caption is the wash pill's item row's name, not a word
+// of the picture's own.
+TEST(LordInfoCaption, NamesThePillAsItsItemRowDoes) {
+  screens::Stage stage;
+  ASSERT_TRUE(stage.ok()) << stage.error();
+  std::string error;
+  ASSERT_TRUE(screens::renderScreen("lord-info", stage, &error)) << error;
+  zelframe::DBSearcher* db = zelframe::DBSearcher::sharedInstance();
+  const GameDBConfigProto::TItem* pill = db->searcheItem(zelframe::kWashCapsItem);
+  ASSERT_NE(pill, nullptr);
+  const std::string name = ZAduzev::G_CodeConverter::toUtf8(pill->sName);
+  int shown = 0;
+  for (const screens::ShownText& t : screens::shownTexts(&stage.system())) shown += t.text == name;
+  EXPECT_EQ(shown, 1) << name;
+}
 
 }  // namespace

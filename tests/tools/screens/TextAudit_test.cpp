@@ -2,6 +2,7 @@
 // once reached the player unformatted.
 #include <gtest/gtest.h>
 
+#include "client/AppEntry/LumoGameSystem.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/TextAudit.h"
 
@@ -78,16 +79,60 @@ TEST(TextAudit, NamesWhatReadsWrong) {
 }
 
 // The VIP list's second row once read "缺少%s，无法打开": the demo set gave
-// its level text the number of the missing key's text.
+// its level text the number of the missing key's text. (The list at its
+// top: opened, it leads with the player's level, 3.)
 TEST(TextAudit, TheVipListReadsWell) {
   screens::Stage stage;
   ASSERT_TRUE(stage.ok()) << stage.error();
   std::string error;
-  ASSERT_TRUE(screens::renderScreen("shop-vip-list", stage, &error)) << error;
+  ASSERT_TRUE(screens::renderScreen("shop-vip-bought", stage, &error)) << error;
   bool second = false;
   for (const std::string& t : stage.texts()) second = second || t.find("VIP2特权") != std::string::npos;
   EXPECT_TRUE(second);
   for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
+}
+
+}  // namespace
+
+namespace {
+
+// A guide's pointer may stand beside a text, never on it; the page's own
+// tip is its own.
+TEST(TextAudit, AGuidesPointerCoversNoText) {
+  // A centred line of 200 in a box of 360 at (140, 266): drawn from 220.
+  screens::ShownText figure = text("当前声望：860", 360, 30, 200, 24);
+  figure.x = 140;
+  figure.y = 266;
+  figure.align = 1;
+  screens::ShownText tip = figure;
+  tip.guideTip = true;
+  struct Case {
+    const char* what;
+    screens::ShownText shown;
+    screens::ScreenBox pointer;
+    bool covered;
+  } cases[] = {
+      {"on the figure", figure, {296, 260, 48, 48}, true},
+      {"below it, at the card's top", figure, {296, 304, 48, 48}, false},
+      {"touching its last row of pixels", figure, {296, 291, 48, 48}, false},
+      {"beside its line, in its box", figure, {150, 260, 48, 48}, false},
+      {"on the page's own tip", tip, {296, 260, 48, 48}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(screens::coverFault(c.shown, {c.pointer}).empty(), !c.covered) << c.what;
+}
+
+// The positions guide once pointed at 太尉 over the prestige figure above it.
+TEST(TextAudit, TheGuidesLeaveTheirFiguresToRead) {
+  for (const char* screen : {"guide-lord-positions", "guide-lord-page", "guide-equipment"}) {
+    SCOPED_TRACE(screen);
+    screens::Stage stage;
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    std::string error;
+    ASSERT_TRUE(screens::renderScreen(screen, stage, &error)) << error;
+    EXPECT_FALSE(screens::guidePictures(&stage.system()).empty());
+    for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using namespace screentest;
 // Colours of tools/demores/desc/packages/{Heros,Skill,Equipment,Character}.pakx.
 const uint32_t kHeroBlack = 0x000000, kHeroGround = 0x1E1812, kRow = 0xF5ECD7, kDialog = 0x2A2118,
                kHeroOk = 0x2E7D32, kHeroClose = 0x7A2E20, kBrown = 0x8C6A3A, kBlueBorder = 0x3F7FD0,
-               kCostName = 0x4A3B1F, kGreenBorder = 0x4CA64C, kRed = 0xC62828, kTypeBrown = 0x5D4037,
+               kCostName = 0x4A3B1F, kGreenBorder = 0x4CA64C, kRed = 0xC62828, kAttrSlate = 0x37474F,
                kBlue = 0x1565C0, kOff = 0x5A5A5A, kKnob = 0xC9A227, kEmptyMark = 0xBDB6A0,
                kRecruitPortrait = 0xC98A5B, kRecruitGround = 0x131517;
 // The dialogs centred on the 640 x 1024 screen: hero 560 x 760, skill
@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
              {{kEquipX + 505, kEquipY + 445, kDialog, "panel"},
               {kEquipX + 434, kEquipY + 12, kHeroClose, "close sprite"},
               {kEquipX + 154, kEquipY + 124, kRed, "weapon type picture"},
-              {kEquipX + 154, kEquipY + 164, kTypeBrown,
-               "attribute picture (table 2, shared with the rows' type pictures)"}},
+              // The rows' attribute picture (攻击), not a second type picture (武器).
+              {kEquipX + 154, kEquipY + 164, kAttrSlate, "attribute picture (table 3, as the rows')"}},
              {{kEquipX + 430, kEquipY + 8, 80, 48, kHeroClose, "close"}}},
         Case{"hero-atlas",
              {{610, 910, kHeroGround, "page"},

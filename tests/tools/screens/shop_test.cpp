@@ -35,10 +35,10 @@ TEST(ShopScreens, TheGoodsTabShowsRowsWithBuyButtons) {
                                         });
 }
 
-// Bought levels 1 and 2 show their privileges alone, on rows of their own
-// height with the list's gap below (the pane at y 60, rows 76 + 10 high);
-// the privileges say what the level gives.
-TEST(ShopScreens, BoughtVipRowsAreShortAndSayTheirPrivileges) {
+// Bought levels 1 and 2 show their privileges and that their gift is
+// bought, on rows of their own height with the list's gap below (the pane
+// at y 60, rows 76 + 10 high); the privileges say what the level gives.
+TEST(ShopScreens, BoughtVipRowsAreShortAndSayTheirPrivilegesAndPurchase) {
   const uint32_t kVipRow = 0xEADBC0, kBackdrop = 0xD7C4A1;
   screentest::expectSpots("shop-vip-bought", {
                                                  {300, 100, kVipRow, "the first row"},
@@ -51,9 +51,13 @@ TEST(ShopScreens, BoughtVipRowsAreShortAndSayTheirPrivileges) {
   std::string error;
   ASSERT_TRUE(screens::renderScreen("shop-vip-bought", stage, &error)) << error;
   bool said = false;
-  for (const std::string& t : stage.texts())
+  int bought = 0;
+  for (const std::string& t : stage.texts()) {
     said = said || t.find("VIP1特权：专属VIP1礼包") != std::string::npos;
+    bought += t.size() > 9 && t.compare(t.size() - 9, 9, "已购买") == 0;
+  }
   EXPECT_TRUE(said);
+  EXPECT_EQ(bought, 2) << "one mark on each bought row, none on the rows still on sale";
   for (const std::string& fault : stage.textFaults()) ADD_FAILURE() << fault;
 }
 

@@ -2,7 +2,9 @@
 // (the player twelfth), an opponent's menu open over it, the battle feed of
 // three fights (one new) and the rewards dialog with goods and rewards.
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/DataCenter/DataRecords.h"
 #include "client/Scene/Feed/FeedScene.h"
 #include "client/Scene/Feed/model/FeedModel.h"
 #include "client/Scene/MainScene/RootScene.h"
@@ -91,12 +93,16 @@ void fillRewards() {
   if (!gifts) return;
   gifts->getPVPGiftParaList().clear();
   gifts->getPVPPeriodRewardParaList().clear();
+  // Named as their rows name them, as the local server names what it lists.
+  DBSearcher* db = DBSearcher::sharedInstance();
   PVPGiftPara goods;
   goods.iMallID = 1;
-  goods.iGoods = 61000;
-  goods.iconID = 61000;
-  goods.sName = screenkit::gbk("洗练石");
-  goods.sDesc = screenkit::gbk("洗练主公属性所需的材料");
+  goods.iGoods = kWashCapsItem;
+  goods.iconID = kWashCapsItem;
+  if (const GameDBConfigProto::TItem* pill = db->searcheItem(kWashCapsItem)) {
+    goods.sName = pill->sName;
+    goods.sDesc = pill->sDesc;
+  }
   goods.iType = 4;
   goods.iNum = 1;
   goods.iPrice = 50;
@@ -105,7 +111,7 @@ void fillRewards() {
   PVPGiftPara reward;
   reward.iGoods = 2;
   reward.iconID = 2;
-  reward.sName = screenkit::gbk("银币");
+  if (const GameDBConfigProto::TCurrency* ingots = db->searchCurrency(2)) reward.sName = ingots->sName;
   reward.sDesc = screenkit::gbk("上期天梯第12名的奖励");
   reward.iType = 5;
   reward.iNum = 5000;

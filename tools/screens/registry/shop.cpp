@@ -101,7 +101,8 @@ const bool registered[] = {
                               b->addToRecycleList(pane);
                               pane->scrollToCurrentVipItem();
                             }),
-    // Levels 1 and 2 bought: their rows show the privileges alone.
+    // Levels 1 and 2 bought: their rows show the privileges and the mark
+    // of the bought gift; the list at its top, where they stand.
     screens::registerScreen("shop-vip-bought",
                             [](screens::Stage& s) {
                               ShopBackdrop* b = showShopWorld(s);
@@ -113,7 +114,7 @@ const bool registered[] = {
                               if (ShopModel* model = ShopModel::sharedModel())
                                 for (int mall : {201, 202})
                                   pane->updateVipItem(model->getVipParaByMallID(mall));
-                              pane->scrollToCurrentVipItem();
+                              pane->getList()->setViewPortY(0);
                             }),
     screens::registerScreen("shop-gift-pack",
                             [](screens::Stage& s) {

@@ -31,6 +31,8 @@ class ImageText : public StringItem {
   virtual void setAlign(ImageText::Align a) { m_imageAlign = a; }
 
   int getFrame(signed char c) const;
+  // The glyph drawn for the character, or null.
+  CABase* glyphFor(signed char c) const { return glyph(getFrame(c)); }
   void setCharSpace(int s) { m_charSpace = s; }
   int getCharSpace() const { return m_charSpace; }
   int getImageAlign() const { return m_imageAlign; }

@@ -1,12 +1,13 @@
 // The palace on the demo set: the pick button or a detail by the model's
-// notices, hearts and words by intimacy, the gift selector's rows and the
-// pieces it gives, the change's two dialogs at the edge of the price, and
+// notices, hearts and words by intimacy, the gift selector's rows (a kind
+// each) and the piece it gives, the change's two dialogs at the edge of the price, and
 // a buff description without a value.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ZEL_Framework/framework/item/widget/ImageText.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/item/widget/TextItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -19,6 +20,7 @@
 #include "client/Scene/LordScene/LordHaremModel.h"
 #include "client/Scene/LordScene/LordScenePalace.h"
 #include "client/Scene/ModelManager/ModelManager.h"
+#include "client/Scene/Util/AbstractIcon.h"
 #include "client/Scene/Util/DialogUtil.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/ScreenKit.h"
@@ -144,27 +146,37 @@ TEST_F(PalaceScreen, HeartsAndWordsFollowIntimacy) {
   EXPECT_FALSE(words->isVisible());
 }
 
-TEST_F(PalaceScreen, TenStillGivesAndEachPieceIsARowOfOne) {
+// The pieces held of the row's kind, as its icon's count shows them ("x4").
+std::string countShown(GiftSelectorItem* row) {
+  ItemIcon* icon = row->icon();
+  ImageText* count = icon ? icon->getCountText() : nullptr;
+  return count && count->getString() ? count->getString() : "";
+}
+
+TEST_F(PalaceScreen, TenStillGivesAndEachKindIsOneRowWithItsCount) {
   listWith(1, 10);
   holdJewels({item(kPalaceJewel, 4), item(60002, 3), item(60703, 1)});
   palace->detail()->onGiveBtnClick(nullptr, nullptr);
   GiftSelecotrScene* gifts = openSelector();
   ASSERT_NE(gifts, nullptr);
-  ASSERT_EQ(gifts->getItemSize(), 5);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(gifts->rows()[i]->itemId(), kPalaceJewel);
-    EXPECT_EQ(gifts->rows()[i]->count(), 1);
-  }
+  // Two kinds of jewel (60002 is no jewel): two rows, not one a piece.
+  ASSERT_EQ(gifts->getItemSize(), 2);
+  ASSERT_EQ(gifts->rows().size(), 2u);
+  EXPECT_EQ(gifts->rows()[0]->itemId(), kPalaceJewel);
+  EXPECT_EQ(gifts->rows()[0]->count(), 4);
+  EXPECT_EQ(countShown(gifts->rows()[0]), "x4");
+  EXPECT_EQ(gifts->rows()[1]->itemId(), 60703);
+  EXPECT_EQ(countShown(gifts->rows()[1]), "x1");
   EXPECT_FALSE(ZAduzev::G_CodeConverter::toUtf8(gifts->rows()[0]->nameText()->getString()).empty());
   // Nothing chosen: the default text, nothing given.
   gifts->onGiveBtnClick(nullptr, nullptr);
   EXPECT_EQ(toast(), "请选择要赠送的礼物");
   // One row at a time.
+  gifts->rows()[0]->onSelectorClick(nullptr, nullptr);
   gifts->rows()[1]->onSelectorClick(nullptr, nullptr);
-  gifts->rows()[4]->onSelectorClick(nullptr, nullptr);
-  EXPECT_FALSE(gifts->rows()[1]->isSelected());
-  EXPECT_TRUE(gifts->rows()[4]->mark()->isVisible());
-  EXPECT_FALSE(gifts->rows()[4]->box()->isVisible());
+  EXPECT_FALSE(gifts->rows()[0]->isSelected());
+  EXPECT_TRUE(gifts->rows()[1]->mark()->isVisible());
+  EXPECT_FALSE(gifts->rows()[1]->box()->isVisible());
   std::vector<gs::TUserItemInfo> given = gifts->selectedGifts();
   ASSERT_EQ(given.size(), 1u);
   EXPECT_EQ(given[0].iItemID, 60703);
@@ -175,40 +187,19 @@ TEST_F(PalaceScreen, TenStillGivesAndEachPieceIsARowOfOne) {
   EXPECT_EQ(openSelector(), nullptr);
 }
 
-// Thousands of pieces: rows are made for the pieces in view only, a row
-// scrolled into view shows its own piece, and the one chosen is given.
-TEST_F(PalaceScreen, ThousandsOfPiecesMakeOnlyTheRowsInViewAndTheOneChosenIsGiven) {
+// Thousands of pieces are still a row a kind, their count on the icon, and
+// the kind chosen gives one piece.
+TEST_F(PalaceScreen, ThousandsOfPiecesAreARowAKindAndTheOneChosenGivesOne) {
   listWith(1, 10);
   holdJewels({item(kPalaceJewel, 3000), item(60703, 2000)});
   palace->detail()->onGiveBtnClick(nullptr, nullptr);
   GiftSelecotrScene* gifts = openSelector();
   ASSERT_NE(gifts, nullptr);
-  ASSERT_EQ(gifts->getItemSize(), 5000);
-  ASSERT_FALSE(gifts->rows().empty());
-  const int rowHeight = gifts->rows()[0]->getHeight();
-  ASSERT_GT(rowHeight, 0);
-  const size_t inView = size_t(gifts->list()->getHeight() / rowHeight + 2);
-  struct Case {
-    const char* what;
-    int firstPiece;
-    int item;
-  } cases[] = {{"the top", 0, kPalaceJewel},
-               {"the last of the first", 2999, kPalaceJewel},
-               {"the second holding", 3000, 60703},
-               {"the end", 4995, 60703},
-               {"back up", 10, kPalaceJewel}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    gifts->list()->setViewPortY(c.firstPiece * rowHeight);
-    EXPECT_LE(gifts->rows().size(), inView);
-    EXPECT_EQ(gifts->rows()[0]->itemId(), c.item);
-  }
-  // Chosen far down, then scrolled away and back: still the one chosen.
-  gifts->list()->setViewPortY(4000 * rowHeight);
+  ASSERT_EQ(gifts->getItemSize(), 2);
+  ASSERT_EQ(gifts->rows().size(), 2u);
+  EXPECT_EQ(countShown(gifts->rows()[0]), "x3000");
+  EXPECT_EQ(countShown(gifts->rows()[1]), "x2000");
   gifts->rows()[1]->onSelectorClick(nullptr, nullptr);
-  gifts->list()->setViewPortY(0);
-  for (GiftSelectorItem* row : gifts->rows()) EXPECT_FALSE(row->isSelected());
-  gifts->list()->setViewPortY(4000 * rowHeight);
   EXPECT_TRUE(gifts->rows()[1]->isSelected());
   std::vector<gs::TUserItemInfo> given = gifts->selectedGifts();
   ASSERT_EQ(given.size(), 1u);

@@ -172,19 +172,29 @@ TEST_F(ShopRowsTest, TheVipPaneScrollsToThePlayersLevelWithinItsRows) {
     Component* r = pane.getRows()[i];
     return r->getY() >= 0 && r->getY() + r->getHeight() <= pane.getList()->getHeight();
   };
+  // A row half above the view stands cut under the shop's tabs.
+  auto cutAtTop = [&]() {
+    for (VipItem* r : pane.getRows())
+      if (r->getY() < 0 && r->getY() + r->getHeight() > 0) return true;
+    return false;
+  };
   const struct {
     int vip;
     size_t row;
-  } cases[] = {{0, 0},
-               {3, 2},
-               {highest, static_cast<size_t>(highest - 1)},
-               {highest + 4, static_cast<size_t>(highest - 1)}};
+    bool leads;  // the row can lead the view: none is cut above it
+  } cases[] = {{0, 0, true},
+               {3, 2, true},
+               {highest, static_cast<size_t>(highest - 1), false},
+               {highest + 4, static_cast<size_t>(highest - 1), false}};
   DataCenter* dc = DataCenter::sharedDataCenter();
   for (const auto& c : cases) {
     dc->mainCityDataSource.getData().iVIPLevel = c.vip;
     dc->mainCityDataSource.notifyObservers(nullptr);
     pane.scrollToCurrentVipItem();
     EXPECT_TRUE(inView(c.row)) << c.vip;
+    if (c.leads) {
+      EXPECT_FALSE(cutAtTop()) << c.vip;
+    }
   }
   // Levels the server offers no gift show their privileges only; a gift's
   // price names its currency (ingots) by the mark the goods rows show.
