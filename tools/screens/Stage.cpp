@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include <map>
 #include <thread>
 
+#include "ZEL_Framework/framework/actions/ZCActionManager.h"
 #include "ZEL_Framework/framework/item/core/SystemManager.h"
+#include "ZEL_Framework/framework/scheduler/ZCScheduler.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/studio/CProject.h"
 #include "ZEL_Framework/framework/studio/StudioHost.h"
@@ -235,6 +238,12 @@ Stage::~Stage() {
     // The next stage loads the formulas over its own roots.
     FormularHolder::destroyInstance();
     ZCScriptEngineManager::sharedManager()->removeScriptEngine();
+    // A screen the game showed for itself and never took down (a replayed
+    // fight still playing) keeps its timers and actions in the process's
+    // scheduler: they must not run in the next stage. The action manager's
+    // own update (the lowest priority) stays.
+    ZelNode::sharedScheduler()->unscheduleAllWithMinPriority(INT_MIN + 1);
+    ZelNode::sharedActionManager()->removeAllActions();
   }
   TestClock::useReal();
   studiohost::setTimePerFrameForTest(-1);

@@ -254,9 +254,10 @@ int changedPixels(const std::vector<uint8_t>& after, const std::vector<uint8_t>&
 bool stillFrame(const std::string& screen, std::vector<uint8_t>& frame, std::vector<Target>* found,
                 std::string* error) {
   Stage stage;
-  if (!renderScreen(screen, stage, error)) return false;
-  // Only the last frame is read: the others need no drawing.
+  // Only the last frame of each run is read: the others need no drawing
+  // (the software renderer's drawing was most of the audit's time).
   stage.setDrawEveryFrame(false);
+  if (!renderScreen(screen, stage, error)) return false;
   if (found) *found = targets(stage);
   stage.frames(1 + kTapFrames);
   frame = stage.pixels();
@@ -290,8 +291,8 @@ bool auditTaps(const std::string& screen, std::vector<TapResult>& results, std::
   static const std::regex sent("request ([0-9]+) not sent: no 16-byte session key");
   for (size_t i = 0; i < found.size(); ++i) {
     Stage stage;
-    if (!renderScreen(screen, stage, error)) return false;
     stage.setDrawEveryFrame(false);
+    if (!renderScreen(screen, stage, error)) return false;
     std::vector<Target> now = targets(stage);
     TapResult r;
     r.control = found[i].control;
