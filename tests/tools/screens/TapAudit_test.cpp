@@ -78,11 +78,6 @@ const Allowed kPending[] = {
     {"lord-positions*", "LordScenePosition/7 LordScenePositionItem", "a locked office card"},
     {"lord-positions*", "LordScenePosition/8 LordScenePositionItem", "a locked office card"},
     {"lord-positions*", "LordScenePosition sprite 2", "帮助: the stage has no guide centre, the game has"},
-    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 4", "选魂魄"},
-    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 5", "选魂魄"},
-    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 6", "选魂魄"},
-    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 7", "选魂魄"},
-    {"lord-skill-upgrade", "LordSceneSkillUpgrade sprite 8", "选魂魄"},
 };
 
 bool matches(const Allowed& a, const std::string& screen) {

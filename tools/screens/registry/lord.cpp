@@ -89,7 +89,7 @@ void showSkillUpgrade(screens::Stage& s) {
   auto* page = new LordSceneSkillUpgrade(2);
   RootScene::shareRootScene()->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
   SoulModel::sharedModel();
-  std::vector<int> souls = {101};
+  std::vector<int> souls = {10101};
   page->onHeroSelected(souls);
 }
 

@@ -15,6 +15,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/LordScene/LordFateLockScene.h"
 #include "client/Scene/LordScene/LordPanels.h"
@@ -450,6 +451,35 @@ TEST_F(LordSkills, TheUpgradePagePreviewsWhereAnOfferLeads) {
     ASSERT_NE(upgrade.afterBar(), nullptr);
     EXPECT_TRUE(upgrade.afterBar()->isVisible());
   }
+}
+
+// A soul slot opens the soul selection over the page; with no soul to
+// offer it says so and opens no empty list.
+TEST_F(LordSkills, ASoulSlotWithNoSoulToOfferSaysSo) {
+  const std::vector<gs::TUserHeroSoul> held = dc().soulDataSource.getData().vecSoul;
+  ASSERT_FALSE(held.empty());
+  skills(9, 6, 2);
+  for (bool souls : {true, false}) {
+    SCOPED_TRACE(souls ? "souls held" : "no souls");
+    dc().updateSoulInfoList(souls ? held : std::vector<gs::TUserHeroSoul>());
+    SoulModel::sharedModel()->updateSelf(nullptr);
+    Toast::destroyInstance();
+    auto* upgrade = new LordSceneSkillUpgrade(2);
+    root->replaceMainUI(upgrade, POS_FROM_HEAD, opoint(0, 0), false, false);
+    upgrade->selectItemAction(nullptr, nullptr);
+    if (souls) {
+      EXPECT_NE(dynamic_cast<SoulSelectScene*>(root->getMainUI()), nullptr);
+      EXPECT_EQ(toast(), "");
+    } else {
+      EXPECT_EQ(root->getMainUI(), upgrade);
+      EXPECT_EQ(toast(), "主公，您还没有可以吞噬的魂魄");
+    }
+    root->returnMainUI();
+    if (souls) root->returnMainUI();
+    stage.frames(2);
+  }
+  dc().updateSoulInfoList(held);
+  SoulModel::sharedModel()->updateSelf(nullptr);
 }
 
 TEST_F(LordSkills, ConfirmingWithoutSoulsSaysSoAndSendsNothing) {
