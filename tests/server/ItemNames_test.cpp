@@ -26,7 +26,7 @@ namespace S = ShopSvrClientProto;
 
 const uint32_t kAccount = 61;
 
-G::TUserLoginRsp player() {
+G::TUserLoginRsp pillHolder() {
   G::TUserLoginRsp r;
   r.stUserInfo.iUin = kAccount;
   r.stUserInfo.iLevel = 12;
@@ -40,7 +40,7 @@ struct Named {
 };
 
 TEST(ItemNames, EveryRecordOfTheWashPillCarriesItsOneName) {
-  RunServices services(player(), LoginService::Options());
+  RunServices services(pillHolder(), LoginService::Options());
   GameTestServer server;
   std::string why;
   ASSERT_TRUE(services.install(server, "", &why)) << why;

@@ -49,7 +49,7 @@ TUserHeroSoul soul(int id, int n) {
   s.iCount = n;
   return s;
 }
-TGameHeroInfo hero(int id, int level) {
+TGameHeroInfo heroAt(int id, int level) {
   TGameHeroInfo h;
   h.iID = id;
   h.iLevel = level;
@@ -162,9 +162,9 @@ const std::vector<OpCase>& opCases() {
        }},
       {"heroes addData appends duplicates",
        [](Sources& s) -> Observable& { return s.hero; },
-       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {hero(1, 1)}; },
+       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {heroAt(1, 1)}; },
        [](Sources& s) {
-         s.hero.addData({hero(1, 1)}, HERODATASOURCE_NOTIFY_NONE);
+         s.hero.addData({heroAt(1, 1)}, HERODATASOURCE_NOTIFY_NONE);
          return 0;
        },
        0,
@@ -175,7 +175,7 @@ const std::vector<OpCase>& opCases() {
        [](Sources& s) -> Observable& { return s.hero; },
        none,
        [](Sources& s) {
-         s.hero.addData({hero(2, 1)}, HERODATASOURCE_NOTIFY_SOUL_RECRUIT);
+         s.hero.addData({heroAt(2, 1)}, HERODATASOURCE_NOTIFY_SOUL_RECRUIT);
          return 0;
        },
        0,
@@ -184,9 +184,9 @@ const std::vector<OpCase>& opCases() {
        none},
       {"heroes updateData ignores heroes not held",
        [](Sources& s) -> Observable& { return s.hero; },
-       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {hero(1, 1)}; },
+       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {heroAt(1, 1)}; },
        [](Sources& s) {
-         s.hero.updateData({hero(1, 9), hero(4, 4)});
+         s.hero.updateData({heroAt(1, 9), heroAt(4, 4)});
          return 0;
        },
        0,
@@ -388,10 +388,10 @@ const std::vector<OpCase>& opCases() {
       {"hero removeData drops the first hero of each id",
        [](Sources& s) -> Observable& { return s.hero; },
        [](Sources& s) {
-         s.hero.getData().vecGameHerosInfo = {hero(1, 1), hero(2, 1), hero(2, 5)};
+         s.hero.getData().vecGameHerosInfo = {heroAt(1, 1), heroAt(2, 1), heroAt(2, 5)};
        },
        [](Sources& s) {
-         s.hero.removeData({hero(2, 0)});
+         s.hero.removeData({heroAt(2, 0)});
          return 0;
        },
        0,
@@ -404,9 +404,9 @@ const std::vector<OpCase>& opCases() {
        }},
       {"hero removeData of heroes not held still tells the list",
        [](Sources& s) -> Observable& { return s.hero; },
-       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {hero(1, 1)}; },
+       [](Sources& s) { s.hero.getData().vecGameHerosInfo = {heroAt(1, 1)}; },
        [](Sources& s) {
-         s.hero.removeData({hero(9, 0)});
+         s.hero.removeData({heroAt(9, 0)});
          return 0;
        },
        0,
@@ -612,12 +612,12 @@ TEST(HeroParamUpdateTest, AppliesTheListsAndPassesTheParameterOn) {
     std::vector<int> levelsAfter;
   };
   const Case cases[] = {
-      {"a hero added and deleted in one notice is gone again", {hero(5, 1)}, {hero(5, 1)}, {}, {1}, {1}},
-      {"an added hero is appended even when held", {hero(1, 9)}, {}, {}, {1, 1}, {1, 9}},
+      {"a hero added and deleted in one notice is gone again", {heroAt(5, 1)}, {heroAt(5, 1)}, {}, {1}, {1}},
+      {"an added hero is appended even when held", {heroAt(1, 9)}, {}, {}, {1, 1}, {1, 9}},
       {"a changed hero overwrites the held one; one not held changes nothing",
        {},
        {},
-       {hero(1, 7), hero(8, 2)},
+       {heroAt(1, 7), heroAt(8, 2)},
        {1},
        {7}},
       {"no lists: only the notice", {}, {}, {}, {1}, {1}},
@@ -625,7 +625,7 @@ TEST(HeroParamUpdateTest, AppliesTheListsAndPassesTheParameterOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeroDataSource<HeroData> source;
-    source.getData().vecGameHerosInfo = {hero(1, 1)};
+    source.getData().vecGameHerosInfo = {heroAt(1, 1)};
     CountingObserver o;
     source.addObserver(&o);
     std::vector<TGameHeroInfo> added = c.added, deleted = c.deleted, changed = c.changed;
@@ -660,7 +660,7 @@ TEST(HeroParamUpdateTest, AppliesTheListsAndPassesTheParameterOn) {
 // A hero's buff ids under a key: a copy, empty for every other case.
 TEST(HeroBuffIdsTest, ACopyOfTheKeysIdsOrNothing) {
   HeroDataSource<HeroData> source;
-  TGameHeroInfo h = hero(7, 1);
+  TGameHeroInfo h = heroAt(7, 1);
   h.mapBuff[1] = {301, 302};
   source.getData().vecGameHerosInfo = {h};
   struct Case {
@@ -680,7 +680,7 @@ TEST(HeroBuffIdsTest, ACopyOfTheKeysIdsOrNothing) {
 // replaces them.
 TEST(HeroUpdateTest, AbsentBuffMapKeepsHeldBuffs) {
   HeroDataSource<HeroData> s;
-  TGameHeroInfo held = hero(1, 1);
+  TGameHeroInfo held = heroAt(1, 1);
   held.mapBuff[1] = {1040001};
   s.getData().vecGameHerosInfo = {held};
   DataCenterTestProto::TThinHero thin;
@@ -689,7 +689,7 @@ TEST(HeroUpdateTest, AbsentBuffMapKeepsHeldBuffs) {
   s.updateData({throughWire<TGameHeroInfo>(thin)});
   EXPECT_EQ(s.getData().vecGameHerosInfo[0].iLevel, 5);
   EXPECT_EQ(s.getData().vecGameHerosInfo[0].mapBuff.size(), 1u);
-  TGameHeroInfo withMap = hero(1, 6);
+  TGameHeroInfo withMap = heroAt(1, 6);
   withMap.mapBuff[2] = {7};
   s.updateData({throughWire<TGameHeroInfo>(withMap)});
   EXPECT_EQ(s.getData().vecGameHerosInfo[0].mapBuff.count(2), 1u);
