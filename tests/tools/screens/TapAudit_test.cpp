@@ -65,19 +65,6 @@ const Allowed kPending[] = {
     {"territory-control-panel", "CastleControlPanelScene sprite 5", "the 银两产量 plate"},
     {"territory-control-panel", "CastleControlPanelScene sprite 7", "the close button"},
     {"territory-map", "TerritoryScene/4 CSprite", "帮助: the stage has no guide centre, the game has"},
-    {"lord-palace-beauty", "LordSceneBeautyDetail sprite 7", "赠送珠宝"},
-    {"lord-position-picker", "LordScenePositionHeroSelect sprite 7", "任命"},
-    {"lord-position-picker", "LordScenePositionHeroSelect sprite 8", "返回"},
-    {"lord-positions*", "LordScenePosition/0 LordScenePositionItem", "an office card (丞相)"},
-    {"lord-positions*", "LordScenePosition/1 LordScenePositionItem", "an office card"},
-    {"lord-positions*", "LordScenePosition/2 LordScenePositionItem", "an office card"},
-    {"lord-positions*", "LordScenePosition/3 LordScenePositionItem", "a locked office card"},
-    {"lord-positions*", "LordScenePosition/4 LordScenePositionItem", "a locked office card"},
-    {"lord-positions*", "LordScenePosition/5 LordScenePositionItem", "a locked office card"},
-    {"lord-positions*", "LordScenePosition/6 LordScenePositionItem", "a locked office card"},
-    {"lord-positions*", "LordScenePosition/7 LordScenePositionItem", "a locked office card"},
-    {"lord-positions*", "LordScenePosition/8 LordScenePositionItem", "a locked office card"},
-    {"lord-positions*", "LordScenePosition sprite 2", "帮助: the stage has no guide centre, the game has"},
 };
 
 bool matches(const Allowed& a, const std::string& screen) {
