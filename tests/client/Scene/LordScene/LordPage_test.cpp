@@ -24,6 +24,7 @@
 #include "client/Scene/LordScene/LordSceneSkill.h"
 #include "client/Scene/LordScene/LordSceneSkillUpgrade.h"
 #include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -211,6 +212,37 @@ TEST_F(LordPage, GoingToTheLordFromOutsideClosesItsOpenDialog) {
     if (kind == 0) {
       EXPECT_EQ(p->skillPanel()->openDialog(), nullptr);
     }
+    stage.frames(1);
+  }
+}
+
+// The help buttons of the information tab, the positions tab and the skill
+// upgrade page each open the help page of their screen, not the word that
+// there is none.
+TEST_F(LordPage, EachHelpButtonOpensItsScreensPage) {
+  LordScene* p = page();
+  p->showTabByIndex(LORD_TAB_POSITION);
+  ASSERT_NE(p->positionPanel(), nullptr);
+  auto* upgrade = new LordSceneSkillUpgrade(2);
+  stage.adopt(upgrade);
+  const struct {
+    const char* name;
+    StudioWindow* window;
+    int page;
+  } cases[] = {{"information", p->infoPanel(), 11},
+               {"positions", p->positionPanel(), 10},
+               {"skill upgrade", upgrade, 12}};
+  SystemManager* sys = SystemManager::getSystemInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.window, nullptr);
+    Toast::destroyInstance();
+    GuideCenter::sharedInstance()->onHelpGuide(nullptr, c.window);
+    auto* shown = dynamic_cast<GuideScene*>(sys->getLastComponent());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPageIndex(), c.page);
+    EXPECT_EQ(toast(), "");
+    shown->destroySelf();
     stage.frames(1);
   }
 }
