@@ -28,6 +28,8 @@ namespace {
 
 const char* const kPalaceTipsDefault = "赠送珠宝可提升今日亲密度提升辅助效果。";
 const char* const kPalaceNoJewels = "主公，您没有珠宝了";
+const char* const kPalaceFull = "主公，美人亲密度已满，无需再赠送珠宝";
+const char* const kPalaceNoBeauty = "主公，后宫尚无美人相伴";
 const char* const kPalaceCountdownCharset = "0123456789:";
 const int kPalaceCountdownSpace = -2;
 const int kPalaceLayout = 0;
@@ -233,9 +235,15 @@ bool LordSceneBeautyDetail::onGiveBtnClick(ZelNode*, ZelNode*) {
   screenkit::playPress();
   LordHaremModel* model = palaceModel();
   const Harem::TBeautyInfo* chosen = model ? model->chosenBeauty() : nullptr;
-  if (!chosen) return true;
+  // A refused gift says why above her words: the list no longer names
+  // her, or her hearts are full.
+  if (!chosen) {
+    screenkit::toast(kPalaceNoBeauty);
+    return true;
+  }
   if (chosen->iIntimacy > 2 * kHeartCount) {
     beautySays(E_BEAUTY_WORDS_FULL);
+    screenkit::toast(kPalaceFull);
     return true;
   }
   auto* selector = new GiftSelecotrScene();

@@ -37,6 +37,7 @@ const int kNameColour = 26, kLevelColour = 28, kLevelPreviewColour = 30, kPowerC
           kPowerPreviewColour = 34, kExpColour = 36, kOfferColour = 42;
 const size_t kUpgradeTextMax = 127;
 const float kUpgradeFullNeed = 0.0001f;
+const char* const kNoSoulsText = "主公，您还没有可以吞噬的魂魄";
 
 CSprite* upgradeSprite(StudioWindow* w, int id) {
   return dynamic_cast<CSprite*>(w->getBaseInLayout(kUpgradeSprites, id));
@@ -188,13 +189,19 @@ void LordSceneSkillUpgrade::initDisplay(int key) {
   setSkillExpProgress(m_progress, m_progress, m_need);
   for (int id : kSlotSprites)
     if (CSprite* slot = upgradeSprite(this, id)) slot->setVisible(true);
+  // A cushion is a picture under its slot: the chip and the copies the
+  // scene lays out of it take no tap.
   for (int i = 0; i < kSlots; ++i) {
-    auto* cushion = dynamic_cast<CSprite*>(getBaseInChipSet(kUpgradeSprites, kCushionChips[i]));
-    if (!cushion) continue;
+    std::vector<CABase*> cushions = getBaseListInLayout(kUpgradeSprites, kCushionChips[i]);
+    cushions.push_back(getBaseInChipSet(kUpgradeSprites, kCushionChips[i]));
     const orect r = screenkit::layoutRect(this, kCushionItems[i]);
-    cushion->setPosition(r.iax, r.iay);
-    cushion->setShowPriority(kUpgradeCushionPriority);
-    cushion->setFocusable(false);
+    for (CABase* c : cushions) {
+      auto* cushion = dynamic_cast<CSprite*>(c);
+      if (!cushion) continue;
+      cushion->setPosition(r.iax, r.iay);
+      cushion->setShowPriority(kUpgradeCushionPriority);
+      cushion->setFocusable(false);
+    }
   }
   m_offerText->setVisible(false);
   m_levelPreview->setVisible(false);
@@ -321,6 +328,12 @@ bool LordSceneSkillUpgrade::cancelItemAction(ZelNode*, ZelNode*) {
 
 bool LordSceneSkillUpgrade::selectItemAction(ZelNode*, ZelNode*) {
   screenkit::playPress();
+  SoulModel* souls = SoulModel::sharedModel();
+  if (!souls || souls->getSoulParamList().empty()) {
+    // An empty selection would answer the slot with nothing to choose.
+    screenkit::toast(kNoSoulsText);
+    return true;
+  }
   if (!RootScene::isInitialized()) return true;
   auto* select = new SoulSelectScene(-1, m_chosen, std::vector<int>(), kSlots);
   select->setOkNotify(this, static_cast<SelectOkHandler>(&LordSceneSkillUpgrade::onHeroSelected));

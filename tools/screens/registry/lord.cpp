@@ -17,9 +17,8 @@
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/ScreenKit.h"
-#include "client/Scene/Util/GuideCenter.h"
 #include "tools/screens/Stage.h"
-#include "tools/screens/registry/RootStage.h"
+#include "tools/screens/registry/LordStage.h"
 
 using namespace zelframe;
 
@@ -68,14 +67,7 @@ void showInfo(screens::Stage& s) {
   s.adopt(panel);
 }
 
-// The lord page through the main screen, the tutorial's word on it done.
-LordScene* showLordPage(screens::Stage& s, eLordTabIndex tab) {
-  GuideCenter::sharedInstance()->setGuideEnabled(false);
-  s.onTeardown([] { GuideCenter::sharedInstance()->setGuideEnabled(true); });
-  RootScene* root = screens::showRootScene(s);
-  root->gotoSelf(tab);
-  return dynamic_cast<LordScene*>(root->getMainUI());
-}
+using screens::showLordPage;
 
 void showSkillDialog(screens::Stage& s) {
   LordScene* page = showLordPage(s, LORD_TAB_SKILL);
@@ -89,7 +81,7 @@ void showSkillUpgrade(screens::Stage& s) {
   auto* page = new LordSceneSkillUpgrade(2);
   RootScene::shareRootScene()->replaceMainUI(page, POS_FROM_HEAD, opoint(0, 0), false, false);
   SoulModel::sharedModel();
-  std::vector<int> souls = {101};
+  std::vector<int> souls = {10101};
   page->onHeroSelected(souls);
 }
 

@@ -1,7 +1,7 @@
-// The lord's palace over the demo harem: its story and the pick button, the chosen
-// beauty's detail (half hearts, her words, the term and her buff), the gift
-// selector of the demo lord's jewellery and the change's confirmation.
-#include "ZEL_Framework/framework/studio/StudioWindow.h"
+// The lord's palace on the lord page over the demo harem: its story and the
+// pick button, the chosen beauty's detail (half hearts, her words, the term
+// and her buff), the gift selector 赠送珠宝 opens over the root scene with the
+// demo lord's jewellery, and the change's confirmation.
 #include "client/Protocol/Harem.h"
 #include "client/Scene/LordScene/GiftSelecotrScene.h"
 #include "client/Scene/LordScene/LordHaremModel.h"
@@ -10,14 +10,13 @@
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 #include "tools/screens/Stage.h"
+#include "tools/screens/registry/LordStage.h"
 
 using namespace zelframe;
 
 namespace {
 
-const int kPalaceBack = static_cast<int>(0xff1e2a1a);
 const int kPalaceFrames = 15;
-const int kPalaceTop = 162;
 
 Harem::TBeautyInfo palaceBeauty(int id, int haremRow, int intimacy) {
   Harem::TBeautyInfo b;
@@ -27,19 +26,12 @@ Harem::TBeautyInfo palaceBeauty(int id, int haremRow, int intimacy) {
   return b;
 }
 
-// The palace panel where the lord page puts it, after a list naming
-// `chosen` (0: none) of the demo's three beauties.
-LordScenePalace* showPalace(screens::Stage& s, int chosen, StudioWindow** shownOn = nullptr) {
+// The palace tab of the lord page, after a list naming `chosen` (0: none)
+// of the demo's three beauties.
+LordScenePalace* showPalace(screens::Stage& s, int chosen) {
   ModelManager::sharedInstance();
-  auto* back = new StudioWindow();
-  back->setSize(screens::kScreenW, screens::kScreenH);
-  back->setBackColor(kPalaceBack);
-  s.adopt(back);
-  if (shownOn) *shownOn = back;
-  auto* palace = new LordScenePalace();
-  palace->setPosition(0, kPalaceTop);
-  back->append(palace);
-  back->addToRecycleList(palace);
+  LordScene* page = screens::showLordPage(s, LORD_TAB_PALACE);
+  auto* palace = page ? dynamic_cast<LordScenePalace*>(page->palacePanel()) : nullptr;
   // No server answers the panel's request here.
   WaitingAnimation::notifyDispose();
   Harem::TGetHaremsRsp list;
@@ -65,22 +57,27 @@ void showPick(screens::Stage& s) {
 
 void showBeauty(screens::Stage& s) { showPalace(s, 1); }
 
+// 赠送珠宝 opens the selector over the root scene; its first piece chosen.
 void showGifts(screens::Stage& s) {
-  StudioWindow* back = nullptr;
-  showPalace(s, 1, &back);
-  auto* gifts = new GiftSelecotrScene();
-  gifts->setPosition((screens::kScreenW - gifts->getWidth()) / 2,
-                     (screens::kScreenH - gifts->getHeight()) / 2);
-  if (!gifts->rows().empty()) {
-    gifts->rows().front()->setSelected(true);
-    gifts->onGiftItemSeleted(gifts->rows().front());
-  }
-  gifts->show(back);
+  LordScenePalace* palace = showPalace(s, 1);
+  LordSceneBeautyDetail* detail = palace ? palace->detail() : nullptr;
+  if (!detail) return;
+  detail->onGiveBtnClick(nullptr, nullptr);
+  RootScene* root = RootScene::shareRootScene();
+  for (int i = root ? root->getPopComponentsCount() - 1 : -1; i >= 0; --i)
+    if (auto* gifts = dynamic_cast<GiftSelecotrScene*>(root->getPopComponent(i))) {
+      if (!gifts->rows().empty()) {
+        gifts->rows().front()->setSelected(true);
+        gifts->onGiftItemSeleted(gifts->rows().front());
+      }
+      break;
+    }
 }
 
 void showChange(screens::Stage& s) {
   LordScenePalace* palace = showPalace(s, 1);
-  if (LordSceneBeautyDetail* detail = palace->detail()) detail->onChangeBtnClick(nullptr, nullptr);
+  if (LordSceneBeautyDetail* detail = palace ? palace->detail() : nullptr)
+    detail->onChangeBtnClick(nullptr, nullptr);
 }
 
 const bool registered[] = {

@@ -15,6 +15,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
+#include "client/Scene/Heros/HeroSelectScene.h"
 #include "client/Scene/Heros/model/HeroModel.h"
 #include "client/Scene/LordScene/LordFateLockScene.h"
 #include "client/Scene/LordScene/LordPanels.h"
@@ -23,6 +24,7 @@
 #include "client/Scene/LordScene/LordSceneSkill.h"
 #include "client/Scene/LordScene/LordSceneSkillUpgrade.h"
 #include "client/Scene/MainScene/RootScene.h"
+#include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
@@ -210,6 +212,37 @@ TEST_F(LordPage, GoingToTheLordFromOutsideClosesItsOpenDialog) {
     if (kind == 0) {
       EXPECT_EQ(p->skillPanel()->openDialog(), nullptr);
     }
+    stage.frames(1);
+  }
+}
+
+// The help buttons of the information tab, the positions tab and the skill
+// upgrade page each open the help page of their screen, not the word that
+// there is none.
+TEST_F(LordPage, EachHelpButtonOpensItsScreensPage) {
+  LordScene* p = page();
+  p->showTabByIndex(LORD_TAB_POSITION);
+  ASSERT_NE(p->positionPanel(), nullptr);
+  auto* upgrade = new LordSceneSkillUpgrade(2);
+  stage.adopt(upgrade);
+  const struct {
+    const char* name;
+    StudioWindow* window;
+    int page;
+  } cases[] = {{"information", p->infoPanel(), 11},
+               {"positions", p->positionPanel(), 10},
+               {"skill upgrade", upgrade, 12}};
+  SystemManager* sys = SystemManager::getSystemInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.window, nullptr);
+    Toast::destroyInstance();
+    GuideCenter::sharedInstance()->onHelpGuide(nullptr, c.window);
+    auto* shown = dynamic_cast<GuideScene*>(sys->getLastComponent());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPageIndex(), c.page);
+    EXPECT_EQ(toast(), "");
+    shown->destroySelf();
     stage.frames(1);
   }
 }
@@ -450,6 +483,35 @@ TEST_F(LordSkills, TheUpgradePagePreviewsWhereAnOfferLeads) {
     ASSERT_NE(upgrade.afterBar(), nullptr);
     EXPECT_TRUE(upgrade.afterBar()->isVisible());
   }
+}
+
+// A soul slot opens the soul selection over the page; with no soul to
+// offer it says so and opens no empty list.
+TEST_F(LordSkills, ASoulSlotWithNoSoulToOfferSaysSo) {
+  const std::vector<gs::TUserHeroSoul> held = dc().soulDataSource.getData().vecSoul;
+  ASSERT_FALSE(held.empty());
+  skills(9, 6, 2);
+  for (bool souls : {true, false}) {
+    SCOPED_TRACE(souls ? "souls held" : "no souls");
+    dc().updateSoulInfoList(souls ? held : std::vector<gs::TUserHeroSoul>());
+    SoulModel::sharedModel()->updateSelf(nullptr);
+    Toast::destroyInstance();
+    auto* upgrade = new LordSceneSkillUpgrade(2);
+    root->replaceMainUI(upgrade, POS_FROM_HEAD, opoint(0, 0), false, false);
+    upgrade->selectItemAction(nullptr, nullptr);
+    if (souls) {
+      EXPECT_NE(dynamic_cast<SoulSelectScene*>(root->getMainUI()), nullptr);
+      EXPECT_EQ(toast(), "");
+    } else {
+      EXPECT_EQ(root->getMainUI(), upgrade);
+      EXPECT_EQ(toast(), "主公，您还没有可以吞噬的魂魄");
+    }
+    root->returnMainUI();
+    if (souls) root->returnMainUI();
+    stage.frames(2);
+  }
+  dc().updateSoulInfoList(held);
+  SoulModel::sharedModel()->updateSelf(nullptr);
 }
 
 TEST_F(LordSkills, ConfirmingWithoutSoulsSaysSoAndSendsNothing) {

@@ -140,6 +140,7 @@ TEST_F(PalaceScreen, HeartsAndWordsFollowIntimacy) {
   holdJewels({item(kPalaceJewel, 1)});
   palace->detail()->onGiveBtnClick(nullptr, nullptr);
   EXPECT_EQ(words->GetSubIndex(), LordSceneBeautyDetail::kFullFrame);
+  EXPECT_EQ(toast(), "主公，美人亲密度已满，无需再赠送珠宝");
   EXPECT_EQ(openSelector(), nullptr);
   // The bubble goes after its time.
   stage.frames(120);
@@ -212,6 +213,23 @@ TEST_F(PalaceScreen, NoJewelleryIsToldAndOpensNothing) {
   holdJewels({item(60002, 3)});
   palace->detail()->onGiveBtnClick(nullptr, nullptr);
   EXPECT_EQ(toast(), "主公，您没有珠宝了");
+  EXPECT_EQ(openSelector(), nullptr);
+}
+
+// A reply whose chosen beauty is not in its list leaves the detail shown;
+// giving then has nobody to give to and says so.
+TEST_F(PalaceScreen, GivingWhenTheListNoLongerNamesHerSaysSo) {
+  listWith(1, 3);
+  LordSceneBeautyDetail* detail = palace->detail();
+  ASSERT_NE(detail, nullptr);
+  Harem::TGetHaremsRsp rsp;
+  rsp.vecBeauty = {palaceTestBeauty(2, 1)};
+  rsp.iChosenBeautyID = 1;
+  model->initBeautyDetail(rsp);
+  ASSERT_EQ(palace->detail(), detail);
+  holdJewels({item(kPalaceJewel, 1)});
+  detail->onGiveBtnClick(nullptr, nullptr);
+  EXPECT_EQ(toast(), "主公，后宫尚无美人相伴");
   EXPECT_EQ(openSelector(), nullptr);
 }
 
