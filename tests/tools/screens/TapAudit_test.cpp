@@ -58,10 +58,6 @@ const Allowed kAllowed[] = {
 // one answers). A screen with the id "*" is not audited: the audit ends its
 // stage.
 const Allowed kPending[] = {
-    {"territory-fight-panel", "*", "a tap ends the stage (a crash)"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 1", "升级"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 7", "the close button"},
-    {"territory-map", "TerritoryScene/4 CSprite", "帮助: the stage has no guide centre, the game has"},
     {"lord-info", "LordSceneInfo sprite 3", "the lord's picture"},
     {"lord-info", "LordSceneInfo sprite 21", "the lord's profession badge"},
     {"lord-page-*", "LordSceneInfo sprite 3", "the lord's picture"},
