@@ -57,15 +57,7 @@ const Allowed kAllowed[] = {
 // game: taken off the list by the change that mends it (the test fails once
 // one answers). A screen with the id "*" is not audited: the audit ends its
 // stage.
-const Allowed kPending[] = {
-    {"territory-fight-panel", "*", "a tap ends the stage (a crash)"},
-    {"enemy-city-dialog", "EnemyCityDialog sprite 1", "the 银两产量 plate"},
-    {"enemy-city-dialog", "EnemyCityDialog sprite 5", "the city's picture"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 1", "升级"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 5", "the 银两产量 plate"},
-    {"territory-control-panel", "CastleControlPanelScene sprite 7", "the close button"},
-    {"territory-map", "TerritoryScene/4 CSprite", "帮助: the stage has no guide centre, the game has"},
-};
+const std::vector<Allowed> kPending = {};
 
 bool matches(const Allowed& a, const std::string& screen) {
   const std::string s = a.screen;

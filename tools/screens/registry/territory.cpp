@@ -1,17 +1,16 @@
 // The own territory over a held state: the page's map with its buttons, the
-// panels of an owned and of a neighbouring city, the side panel of buttons,
-// the upgrade dialog, and the
+// panels of an owned and of a neighbouring city opened on it, the side panel
+// of buttons, the upgrade dialog, and the
 // won territory fight's result with the victory picture.
 #include "ZEL_Framework/framework/studio/StudioWindow.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Fight/FightRegistry.h"
-#include "client/Scene/TerritoryScene/CastleControlPanelScene.h"
-#include "client/Scene/TerritoryScene/CastleFightPanelScene.h"
 #include "client/Scene/TerritoryScene/CastleUpgradePanel.h"
 #include "client/Scene/TerritoryScene/TerritoryFightResult.h"
 #include "client/Scene/TerritoryScene/TerritoryScene.h"
 #include "client/Scene/TerritoryScene/TerritoryScreens.h"
 #include "client/Scene/TerritoryScene/model/TerritoryModel.h"
+#include "client/Scene/Util/GuideCenter.h"
 #include "tools/screens/Stage.h"
 
 using namespace zelframe;
@@ -48,13 +47,18 @@ StudioWindow* backdrop(screens::Stage& s) {
   return w;
 }
 
-void showPage(screens::Stage& s) {
+// The page as the game shows it after the login, whose guide centre its
+// help button asks (the tutorial's own pages done).
+TerritoryScene* showPage(screens::Stage& s) {
+  GuideCenter::sharedInstance()->setGuideEnabled(false);
+  s.onTeardown([] { GuideCenter::sharedInstance()->setGuideEnabled(true); });
   holdCities();
   auto* page = new TerritoryScene();
   page->setSize(screens::kScreenW, screens::kScreenH);
   s.adopt(page);
   page->initUI();
   page->asyncLoadedNotify(nullptr);
+  return page;
 }
 
 template <typename Panel>
@@ -100,21 +104,16 @@ void showWinPicture(screens::Stage& s) {
 const int kPageFrames = 10, kDialogFrames = 15, kResultFrames = 40;
 
 const bool registered[] = {
-    screens::registerScreen("territory-map", showPage, kPageFrames),
     screens::registerScreen(
-        "territory-control-panel",
-        [](screens::Stage& s) {
-          holdCities();
-          showPanel(s, new CastleControlPanelScene(1008));
-        },
-        kDialogFrames),
+        "territory-map", [](screens::Stage& s) { showPage(s); }, kPageFrames),
+    // A city's panel on the page, as a tap on the city opens it: its close
+    // and upgrade answer through the page.
     screens::registerScreen(
-        "territory-fight-panel",
-        [](screens::Stage& s) {
-          holdCities();
-          showPanel(s, new CastleFightPanelScene(1003, true));
-        },
-        kDialogFrames),
+        "territory-control-panel", [](screens::Stage& s) { showPage(s)->showCurrentClickCityPanel(1008); },
+        kPageFrames),
+    screens::registerScreen(
+        "territory-fight-panel", [](screens::Stage& s) { showPage(s)->showCurrentClickCityPanel(1003); },
+        kPageFrames),
     // The side panel 更多 opens, two free taxes left.
     screens::registerScreen(
         "territory-buttons",
