@@ -80,11 +80,34 @@ class LordPage : public ::testing::Test {
     Toast* t = Toast::getInstance();
     return lordPageText(t->getTextItem() ? t->getTextItem()->getString() : nullptr);
   }
+  // The lord page on `tab` as the main screen opens it from the main city,
+  // the positions' guide seen and their table answered by the local server.
+  LordScene* shownOnRoot(eLordTabIndex tab) {
+    GuideCenter::sharedInstance()->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
+    root->gotoMainScene();
+    if (!root->gotoSelf(tab)) return nullptr;
+    auto* p = dynamic_cast<LordScene*>(root->getMainUI());
+    if (auto* panel = p ? dynamic_cast<LordScenePosition*>(p->positionPanel()) : nullptr) {
+      zeltest::RunServices run(*DataCenter::sharedDataCenter()->gameLoginUserInfo,
+                               zeltest::RunPart().add<zeltest::LordPositionService>());
+      gs::TOfficialPositionShowMsgRsp table =
+          run.world().change([&](gs::TGameLoginUserInfo& u) { return run.lordPositions().show(u); });
+      panel->controller().handlePositionInfo(&table);
+      WaitingAnimation::notifyDispose();
+    }
+    stage.frames(1);
+    return p;
+  }
 
   screens::Stage stage;
   RootScene* root = nullptr;
   std::map<int, std::string> savedVariables;
 };
+
+bool lordPageNear(screens::Pixel p, unsigned rgb) {
+  auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+  return near(p.r, int(rgb >> 16 & 0xFF)) && near(p.g, int(rgb >> 8 & 0xFF)) && near(p.b, int(rgb & 0xFF));
+}
 
 bool lordTabShown(LordScene* p, int sprite) {
   CSprite* s = p->tabSprite(sprite);
@@ -254,23 +277,46 @@ TEST_F(LordPage, EachHelpButtonOpensItsScreensPage) {
   }
 }
 
-// The positions tab as the main screen shows it, its table answered by the
-// local server: every card and both page arrows lie above the function bar,
+// On the page as the main screen shows it, each help page leaves clear what
+// its text tells of: the positions' third row of cards (which the text box
+// once covered), the information tab's 洗髓 and 缘分锁 whole.
+TEST_F(LordPage, TheHelpPagesLeaveClearWhatTheyTellOf) {
+  const unsigned kCivilCard = 0x4A3B22, kWash = 0x922B21, kLock = 0x1F618D;
+  const struct {
+    const char* name;
+    eLordTabIndex tab;
+    std::vector<std::pair<int, int>> points;  // on the screen
+    unsigned rgb;
+  } cases[] = {{"positions: 太仆's card", LORD_TAB_POSITION, {{70, 850}, {70, 710}}, kCivilCard},
+               {"information: 洗髓", LORD_TAB_INFO, {{260, 880}, {260, 832}}, kWash},
+               {"information: 缘分锁", LORD_TAB_INFO, {{450, 880}, {590, 832}}, kLock}};
+  SystemManager* sys = SystemManager::getSystemInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LordScene* p = shownOnRoot(c.tab);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->shownPanel(), nullptr);
+    GuideCenter::sharedInstance()->onHelpGuide(nullptr, p->shownPanel());
+    auto* shown = dynamic_cast<GuideScene*>(sys->getLastComponent());
+    ASSERT_NE(shown, nullptr);
+    stage.frames(30);
+    for (const auto& at : c.points) {
+      const screens::Pixel px = stage.at(at.first, at.second);
+      EXPECT_TRUE(lordPageNear(px, c.rgb))
+          << at.first << "," << at.second << ": " << int(px.r) << " " << int(px.g) << " " << int(px.b);
+    }
+    shown->destroySelf();
+    stage.frames(1);
+  }
+}
+
+// The positions tab as the main screen shows it: every card and both page arrows lie above the function bar,
 // and a touch on an arrow turns the page (the bar does not take it).
 TEST_F(LordPage, ThePositionsTabLiesAboveTheBarAndItsArrowsTurnThePage) {
-  GuideCenter::sharedInstance()->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
-  ASSERT_TRUE(root->gotoSelf(LORD_TAB_POSITION));
-  auto* p = dynamic_cast<LordScene*>(root->getMainUI());
+  LordScene* p = shownOnRoot(LORD_TAB_POSITION);
   ASSERT_NE(p, nullptr);
   auto* panel = dynamic_cast<LordScenePosition*>(p->positionPanel());
   ASSERT_NE(panel, nullptr);
-  zeltest::RunServices run(*DataCenter::sharedDataCenter()->gameLoginUserInfo,
-                           zeltest::RunPart().add<zeltest::LordPositionService>());
-  gs::TOfficialPositionShowMsgRsp table =
-      run.world().change([&](gs::TGameLoginUserInfo& u) { return run.lordPositions().show(u); });
-  panel->controller().handlePositionInfo(&table);
-  WaitingAnimation::notifyDispose();
-  stage.frames(1);
   ASSERT_NE(panel->slot(LordScenePosition::kSlots - 1), nullptr);
   const int barTop = root->getY() + root->getFuncSelScene()->getY();
   // Screen points: the panel lies on the page, the page on the root scene.
@@ -297,11 +343,6 @@ TEST_F(LordPage, ThePositionsTabLiesAboveTheBarAndItsArrowsTurnThePage) {
   touch(LordScenePosition::kLeftSprite);
   EXPECT_EQ(panel->page(), 0);
   EXPECT_EQ(panel->slot(0)->getPositionId(), 1);
-}
-
-bool lordPageNear(screens::Pixel p, unsigned rgb) {
-  auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-  return near(p.r, int(rgb >> 16 & 0xFF)) && near(p.g, int(rgb >> 8 & 0xFF)) && near(p.b, int(rgb & 0xFF));
 }
 
 bool sameRect(const orect& a, const orect& b) {
