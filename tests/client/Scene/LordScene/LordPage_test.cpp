@@ -1,6 +1,7 @@
 // The lord page on the demo set: which tabs the lord's level and the
-// tutorial open, panels made once, dialogs closed by an outside tab choice;
-// the skills tab, its dialog, and the upgrade page's preview of an offer.
+// tutorial open, panels made once, dialogs closed by an outside tab choice,
+// the positions tab above the main screen's bar; the skills tab, its dialog,
+// and the upgrade page's preview of an offer.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,7 @@
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/AppEntry/LumoGameSystem.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/Heros/HeroSelectScene.h"
@@ -21,14 +23,19 @@
 #include "client/Scene/LordScene/LordPanels.h"
 #include "client/Scene/LordScene/LordScene.h"
 #include "client/Scene/LordScene/LordSceneInfo.h"
+#include "client/Scene/LordScene/LordScenePosition.h"
 #include "client/Scene/LordScene/LordSceneSkill.h"
 #include "client/Scene/LordScene/LordSceneSkillUpgrade.h"
+#include "client/Scene/MainScene/FuncSelScene.h"
 #include "client/Scene/MainScene/RootScene.h"
 #include "client/Scene/NewerGuide/GuideScene.h"
 #include "client/Scene/ModelManager/LordModel.h"
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Util/GuideCenter.h"
 #include "client/Scene/Util/Toast.h"
+#include "client/Scene/Util/WaitingAnimation.h"
+#include "server/LordPositionService.h"
+#include "server/RunServices.h"
 #include "tools/screens/Stage.h"
 #include "tools/screens/registry/RootStage.h"
 
@@ -73,11 +80,34 @@ class LordPage : public ::testing::Test {
     Toast* t = Toast::getInstance();
     return lordPageText(t->getTextItem() ? t->getTextItem()->getString() : nullptr);
   }
+  // The lord page on `tab` as the main screen opens it from the main city,
+  // the positions' guide seen and their table answered by the local server.
+  LordScene* shownOnRoot(eLordTabIndex tab) {
+    GuideCenter::sharedInstance()->setGuidedAndSave(TRIGGER_GUIDE_LORD_POSITION);
+    root->gotoMainScene();
+    if (!root->gotoSelf(tab)) return nullptr;
+    auto* p = dynamic_cast<LordScene*>(root->getMainUI());
+    if (auto* panel = p ? dynamic_cast<LordScenePosition*>(p->positionPanel()) : nullptr) {
+      zeltest::RunServices run(*DataCenter::sharedDataCenter()->gameLoginUserInfo,
+                               zeltest::RunPart().add<zeltest::LordPositionService>());
+      gs::TOfficialPositionShowMsgRsp table =
+          run.world().change([&](gs::TGameLoginUserInfo& u) { return run.lordPositions().show(u); });
+      panel->controller().handlePositionInfo(&table);
+      WaitingAnimation::notifyDispose();
+    }
+    stage.frames(1);
+    return p;
+  }
 
   screens::Stage stage;
   RootScene* root = nullptr;
   std::map<int, std::string> savedVariables;
 };
+
+bool lordPageNear(screens::Pixel p, unsigned rgb) {
+  auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+  return near(p.r, int(rgb >> 16 & 0xFF)) && near(p.g, int(rgb >> 8 & 0xFF)) && near(p.b, int(rgb & 0xFF));
+}
 
 bool lordTabShown(LordScene* p, int sprite) {
   CSprite* s = p->tabSprite(sprite);
@@ -247,9 +277,72 @@ TEST_F(LordPage, EachHelpButtonOpensItsScreensPage) {
   }
 }
 
-bool lordPageNear(screens::Pixel p, unsigned rgb) {
-  auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-  return near(p.r, int(rgb >> 16 & 0xFF)) && near(p.g, int(rgb >> 8 & 0xFF)) && near(p.b, int(rgb & 0xFF));
+// On the page as the main screen shows it, each help page leaves clear what
+// its text tells of: the positions' third row of cards (which the text box
+// once covered), the information tab's 洗髓 and 缘分锁 whole.
+TEST_F(LordPage, TheHelpPagesLeaveClearWhatTheyTellOf) {
+  const unsigned kCivilCard = 0x4A3B22, kWash = 0x922B21, kLock = 0x1F618D;
+  const struct {
+    const char* name;
+    eLordTabIndex tab;
+    std::vector<std::pair<int, int>> points;  // on the screen
+    unsigned rgb;
+  } cases[] = {{"positions: 太仆's card", LORD_TAB_POSITION, {{70, 850}, {70, 710}}, kCivilCard},
+               {"information: 洗髓", LORD_TAB_INFO, {{260, 880}, {260, 832}}, kWash},
+               {"information: 缘分锁", LORD_TAB_INFO, {{450, 880}, {590, 832}}, kLock}};
+  SystemManager* sys = SystemManager::getSystemInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LordScene* p = shownOnRoot(c.tab);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->shownPanel(), nullptr);
+    GuideCenter::sharedInstance()->onHelpGuide(nullptr, p->shownPanel());
+    auto* shown = dynamic_cast<GuideScene*>(sys->getLastComponent());
+    ASSERT_NE(shown, nullptr);
+    stage.frames(30);
+    for (const auto& at : c.points) {
+      const screens::Pixel px = stage.at(at.first, at.second);
+      EXPECT_TRUE(lordPageNear(px, c.rgb))
+          << at.first << "," << at.second << ": " << int(px.r) << " " << int(px.g) << " " << int(px.b);
+    }
+    shown->destroySelf();
+    stage.frames(1);
+  }
+}
+
+// The positions tab as the main screen shows it: every card and both page arrows lie above the function bar,
+// and a touch on an arrow turns the page (the bar does not take it).
+TEST_F(LordPage, ThePositionsTabLiesAboveTheBarAndItsArrowsTurnThePage) {
+  LordScene* p = shownOnRoot(LORD_TAB_POSITION);
+  ASSERT_NE(p, nullptr);
+  auto* panel = dynamic_cast<LordScenePosition*>(p->positionPanel());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->slot(LordScenePosition::kSlots - 1), nullptr);
+  const int barTop = root->getY() + root->getFuncSelScene()->getY();
+  // Screen points: the panel lies on the page, the page on the root scene.
+  auto screenX = [&](auto* c) { return root->getX() + p->getX() + panel->getX() + c->getX(); };
+  auto screenY = [&](auto* c) { return root->getY() + p->getY() + panel->getY() + c->getY(); };
+  for (int i = 0; i < LordScenePosition::kSlots; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(screenY(panel->slot(i)) + panel->slot(i)->getHeight(), barTop);
+  }
+  auto touch = [&](int sprite) {
+    CABase* arrow = panel->getBaseInLayout(1, sprite);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_LE(screenY(arrow) + arrow->getHeight(), barTop);
+    const int x = screenX(arrow) + arrow->getWidth() / 2, y = screenY(arrow) + arrow->getHeight() / 2;
+    stage.system().touchEventDown(x, y);
+    stage.frames(1);
+    stage.system().touchEventUp(x, y);
+    stage.frames(1);
+  };
+  touch(LordScenePosition::kRightSprite);
+  EXPECT_EQ(root->getMainUI(), p);
+  EXPECT_EQ(panel->page(), 1);
+  EXPECT_EQ(panel->slot(0)->getPositionId(), 10);
+  touch(LordScenePosition::kLeftSprite);
+  EXPECT_EQ(panel->page(), 0);
+  EXPECT_EQ(panel->slot(0)->getPositionId(), 1);
 }
 
 bool sameRect(const orect& a, const orect& b) {
