@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
@@ -220,7 +221,7 @@ struct StarvedRun : Run {
 TEST_F(StarvedRun, AFightWithoutForageIsRefusedAndChangesNothing) {
   Wire wire(server);
   const G::TPVERsp r = wire.fight();
-  EXPECT_EQ(r.iReturn, campaign::kTooLittleForage);
+  EXPECT_EQ(r.iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_FORAGE);
   const G::TGameLoginUserInfo after = wire.login();
   EXPECT_EQ(after.iSilverBalance, 1000);
   EXPECT_EQ(after.iExperienceValue, 3000);
