@@ -186,7 +186,7 @@ TEST(HonourShopRun, TheRunsOneBuyHandlerTakesKindFourToTheExchange) {
   req.iBuyType = PVPService::kPrestigeShop;
   S::TBuyShopGoodsRsp prestige;
   ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, req, prestige));
-  EXPECT_EQ(prestige.iReturn, PVPService::kNoSuchGoods);
+  EXPECT_EQ(prestige.iReturn, GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST);
   EXPECT_EQ(services.territory().honour(), TerritoryService::kStartHonour - 60);
 }
 

@@ -156,7 +156,7 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   ASSERT_NE(lv, nullptr);
   EXPECT_EQ(lv->iSpirit, 36);  // the demo lord's military-order cap
   EXPECT_EQ(lv->iPower, 52);   // and forage cap
-  GameDBConfigProto::TErrorInfo* e = db->searchError(2);
+  GameDBConfigProto::TErrorInfo* e = db->searchError(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk("金条不足"));
   EXPECT_NE(db->searchVip(1100), nullptr);
@@ -243,6 +243,20 @@ TEST_F(DemoSet, TheRefusalsTextsSitUnderTheirCasesCodes) {
       {G::E_SVR_RET_NOT_ENOUGH_COIN, "银两不足"},
       {G::E_SVR_RET_NOT_ENOUGH_FORAGE, "粮草不足"},
       {G::E_SVR_RET_NO_ENOUGH_MILITARYORDERS, "军令不足"},
+      {G::E_SVR_RET_SHOP_PAY_FAIL, "货币不足，无法购买"},
+      // Goods, the shop and the store.
+      {G::E_SVR_RET_ITEM_NOT_EXIST, "该物品不存在"},
+      {G::E_SVR_RET_GOODS_EXED, "该商品已售罄"},
+      {G::E_SVR_RET_GOODS_OFFSHELF, "该商品已下架"},
+      {G::E_SVR_RET_DROPGOODS_NULL, "该物品没有礼包内容"},
+      {G::E_SVR_RET_CDKEY_INVALID, "兑换码无效或已被使用"},
+      // The equipment.
+      {G::E_SVR_RET_EQUIP_TOP_LEVEL, "装备等级不能超过主公等级"},
+      {G::E_SVR_RET_EQUIP_TOP_RANK, "装备已进化到最高阶"},
+      {G::E_SVR_RET_AT_BATTLES_EQUIP, "该装备正在佩戴中"},
+      {G::E_SVR_RET_EQUIP_DEBRIS_ID_NOT_EXIST, "没有这种碎片"},
+      {G::E_SVR_RET_EQUIP_DEBRIS_COUNT_NOT_ENOUGH, "碎片数量不足"},
+      {G::E_SVR_RET_PARA_ERROR, "请求有误，请稍后再试"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(G::etos(G::E_SVR_RET(c.code)));
@@ -279,7 +293,7 @@ TEST_F(DemoSet, AScriptReadsTheRowsThroughTheSearcher) {
       0, luaL_dostring(L,
                        "local db = DBSearcher:sharedInstance()"
                        " return db:searchLevel(12).iSpirit, db:searchMaxVip(), db:searcheItem(60001).iIcon,"
-                       " db:searchError(2).sErrorDesc"))
+                       " db:searchError(15).sErrorDesc"))
       << lua_tostring(L, -1);
   EXPECT_EQ(36, lua_tonumber(L, -4));
   EXPECT_EQ(10, lua_tonumber(L, -3));

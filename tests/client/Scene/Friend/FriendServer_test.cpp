@@ -379,7 +379,10 @@ TEST_F(FriendServerTest, AnAccountPastTheIntRangeIsFoughtGarrisonedAndDeleted) {
 
   // No friend any more: the fight and the formation are refused.
   controler->requestFightWithFriend(people[0].info.sName, kFarUin, FriendControler::kFriendFightType);
-  ASSERT_TRUE(pumpUntil([&] { return toastText() == "服务器返回错误码 = 17"; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText() ==
+           "服务器返回错误码 = " + std::to_string(GameSvrClientProto::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK);
+  }));
 }
 
 }  // namespace
