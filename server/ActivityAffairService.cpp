@@ -2,6 +2,7 @@
 
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -78,17 +79,16 @@ G::TSendGeneralToGovAffairDispatchRsp ActivityAffairService::send(int generalId,
   std::lock_guard<std::mutex> guard(m_lock);
   G::TSendGeneralToGovAffairDispatchRsp rsp;
   rsp.iReturn = 0;
-  if (slotId < 0 || slotId >= kSlots) {
-    rsp.iReturn = kNoSuchSlot;
-  } else if (m_slots[slotId].status != kAffairValid) {
-    rsp.iReturn = kSlotBusy;
+  if (slotId < 0 || slotId >= kSlots || m_slots[slotId].status != kAffairValid) {
+    rsp.iReturn = G::E_SVR_RET_GOV_AFFAIR_NO_VALID_SLOT;
   } else if (!affairKind(affairId)) {
-    rsp.iReturn = kNoSuchAffair;
+    rsp.iReturn = G::E_SVR_RET_INVALID_GOV_AFFAIR_ACTIVITY;
   } else if (!affairHeroHeld(u, generalId)) {
-    rsp.iReturn = kNotYourHero;
+    rsp.iReturn = G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
   } else {
     for (const Slot& s : m_slots)
-      if (s.status == kAffairUsed && s.generalId == generalId) rsp.iReturn = kHeroBusy;
+      if (s.status == kAffairUsed && s.generalId == generalId)
+        rsp.iReturn = G::E_SVR_RET_GENERAL_ALREADY_IN_SLOT;
   }
   if (rsp.iReturn == 0) m_slots[slotId] = {kAffairUsed, affairId, generalId, m_clock() + kAffairSeconds};
   rsp.vecAffairSlotInfo = slots();
@@ -100,11 +100,11 @@ G::TGovAffairDispatchUnlockRsp ActivityAffairService::unlock(int slotId, G::TGam
   G::TGovAffairDispatchUnlockRsp rsp;
   rsp.iReturn = 0;
   if (slotId < 0 || slotId >= kSlots)
-    rsp.iReturn = kNoSuchSlot;
+    rsp.iReturn = G::E_SVR_RET_GOV_AFFAIR_NO_VALID_SLOT;
   else if (m_slots[slotId].status != kAffairCanUnlock)
-    rsp.iReturn = kCannotUnlock;
+    rsp.iReturn = G::E_SVR_RET_GOV_AFFAIR_SLOT_CANNT_UNLOCK;
   else if (u.iIngotLeftAmount < kUnlockIngots)
-    rsp.iReturn = kTooFewIngots;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_INGOT;
   if (rsp.iReturn == 0) {
     u.iIngotLeftAmount -= kUnlockIngots;
     m_slots[slotId] = {kAffairValid};
@@ -121,12 +121,12 @@ G::TGovAffairDispatchGainRsp ActivityAffairService::gain(int generalId, int affa
   rsp.iReturn = 0;
   const AffairKind* kind = affairKind(affairId);
   if (slotId < 0 || slotId >= kSlots)
-    rsp.iReturn = kNoSuchSlot;
+    rsp.iReturn = G::E_SVR_RET_GOV_AFFAIR_NO_VALID_SLOT;
   else if (m_slots[slotId].status != kAffairUsed || m_slots[slotId].generalId != generalId ||
            m_slots[slotId].affairId != affairId || !kind)
-    rsp.iReturn = kNoSuchAffair;
+    rsp.iReturn = G::E_SVR_RET_INVALID_GOV_AFFAIR_ACTIVITY;
   else if (m_slots[slotId].done > m_clock())
-    rsp.iReturn = kNotFinished;
+    rsp.iReturn = G::E_SVR_RET_GOV_AFFAIR_NOT_END;
   if (rsp.iReturn == 0) {
     rsp.stRewardBag.mapCurrency[kind->currency] = kind->amount;
     giveRewardBag(rsp.stRewardBag, u);

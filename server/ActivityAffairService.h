@@ -3,12 +3,16 @@
 // - three affairs (kinds 1 reclaim, 2 fortification, 3 garrison) paying
 //   silver, ingots and forage; four slots: two open, one to unlock for
 //   kUnlockIngots ingots, one locked for good;
-// - 18046 sends one of the player's heroes to an open slot (kNoSuchSlot,
-//   kSlotBusy, kNotYourHero, kHeroBusy, kNoSuchAffair); the affair takes
+// - 18046 sends one of the player's heroes to an open slot (refused with
+//   GOV_AFFAIR_NO_VALID_SLOT for no slot or one not open,
+//   NOT_HAVE_THE_GENERAL, GENERAL_ALREADY_IN_SLOT for a hero sent already,
+//   INVALID_GOV_AFFAIR_ACTIVITY for no such affair); the affair takes
 //   kAffairSeconds on the server's clock;
-// - 18048 collects a finished affair's reward (kNotFinished before, the
-//   slot and hero must match) and opens the slot again;
-// - 18047 unlocks a slot that can be unlocked (kCannotUnlock, kTooFewIngots).
+// - 18048 collects a finished affair's reward (GOV_AFFAIR_NOT_END before;
+//   the slot, affair and hero must match, INVALID_GOV_AFFAIR_ACTIVITY) and
+//   opens the slot again;
+// - 18047 unlocks a slot that can be unlocked (GOV_AFFAIR_SLOT_CANNT_UNLOCK,
+//   NOT_ENOUGH_INGOT).
 // - a run may start with an affair that finished before it (settle), so
 //   that its reward can be collected at once.
 #pragma once
@@ -30,8 +34,6 @@ class PlayerWorld;
 class ActivityAffairService {
  public:
   static constexpr int kSlots = 4, kAffairSeconds = 60, kUnlockIngots = 50;
-  static constexpr int kNoSuchSlot = 50, kSlotBusy = 51, kNotYourHero = 52, kHeroBusy = 53,
-                       kNoSuchAffair = 54, kNotFinished = 55, kCannotUnlock = 56, kTooFewIngots = 27;
   using Clock = std::function<std::time_t()>;
 
   explicit ActivityAffairService(

@@ -3,6 +3,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -73,7 +74,7 @@ G::TGetAccumulateInfoRsp ActivityConsumeService::info(int activityId) {
   rsp.iActivityID = activityId;
   const Activity* a = find(activityId);
   if (!a) {
-    rsp.iReturn = kNoSuchActivity;
+    rsp.iReturn = G::E_SVR_RET_INVALID_ACCUMULATE_ACTIVITY;
     return rsp;
   }
   rsp.iReturn = 0;
@@ -97,15 +98,15 @@ G::TGetAccumulateInfoDoRsp ActivityConsumeService::take(int activityId, int rewa
     for (G::TAccumulateInfo& each : a->rewards)
       if (each.iAccumulativeCfgId == rewardId) r = &each;
   if (!a)
-    rsp.iReturn = kNoSuchActivity;
+    rsp.iReturn = G::E_SVR_RET_INVALID_ACCUMULATE_ACTIVITY;
   else if (!r)
-    rsp.iReturn = kNoSuchReward;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
   else if (!running())
-    rsp.iReturn = kNotRunning;
+    rsp.iReturn = G::E_SVR_RET_ACTIVITY_NOT_IN_ACT_TIME;
   else if (r->iRewardGetState == G::E_AFFAIRS_ACTIVITY_REWARD_GET_STATUS_OK)
-    rsp.iReturn = kAlreadyTaken;
+    rsp.iReturn = G::E_SVR_RET_ITEM_ALREADY_RECV;
   else if (countOf(*a) < r->iAccumulateCount)
-    rsp.iReturn = kNotReached;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NO_RIGHT_TO_RECV;
   else
     rsp.iReturn = 0;
   if (rsp.iReturn != 0) return rsp;
@@ -126,7 +127,7 @@ S::TShopWhGoodsDetailRsp ActivityConsumeService::contents(const S::TShopWhGoodsD
   S::TShopWhGoodsDetailRsp rsp;
   rsp.iGoodsID = req.iGoodsID;
   rsp.iDetailExtra = req.iSource;
-  rsp.iReturn = kNoContents;
+  rsp.iReturn = G::E_SVR_RET_DROPGOODS_NULL;
   const int activityId =
       req.iSource == G::E_SHOP_GOODSDETAIL_SOURCE_ACCUMULATE_LOGIN ? kLoginActivity : kConsumeActivity;
   if (const Activity* a = find(activityId))

@@ -6,14 +6,16 @@
 //   kConsumeActivity the ingots the player spent in the run (type 4), each
 //   counted once the request that changed it is answered;
 // - both have five rewards, store items at ascending thresholds (kLoginSteps,
-//   kConsumeSteps); a reward is taken once (kAlreadyTaken), not before its
-//   threshold (kNotReached), nor outside the activity's time (kNotRunning),
-//   an unknown one kNoSuchReward, another activity kNoSuchActivity; a taken
+//   kConsumeSteps); a reward is taken once (ITEM_ALREADY_RECV), not before
+//   its threshold (ITEM_NO_RIGHT_TO_RECV), nor outside the activity's time
+//   (ACTIVITY_NOT_IN_ACT_TIME), an unknown one ITEM_NOT_EXIST, another
+//   activity INVALID_ACCUMULATE_ACTIVITY; a taken
 //   reward adds one piece of its goods to the player's items;
 // - the phase (Phase) sets both activities' time window: kRunning (started,
 //   kRunningSeconds to its end), kBeforeStart (kStartSeconds to the start),
 //   kEnded, kEndless (end -1);
-// - the contents of a reward's goods are the goods themselves, one piece.
+// - the contents of a reward's goods are the goods themselves, one piece
+//   (DROPGOODS_NULL for other goods).
 #pragma once
 #include <mutex>
 #include <string>
@@ -35,8 +37,6 @@ class GoodsService;
 class ActivityConsumeService {
  public:
   static constexpr int kLoginActivity = 1001, kConsumeActivity = 1002;
-  static constexpr int kNoSuchActivity = 40, kNoSuchReward = 41, kNotReached = 42, kAlreadyTaken = 43,
-                       kNotRunning = 44, kNoContents = 34;
   static constexpr int kStartSeconds = 30, kRunningSeconds = 3 * 86400 + 3600;
   enum Phase { kRunning, kBeforeStart, kEnded, kEndless };
   static const int kLoginSteps[5], kConsumeSteps[5];

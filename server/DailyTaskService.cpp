@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/ShopSvrClientProto.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -139,9 +140,9 @@ G::TDailyQuestGetRewardRsp DailyTaskService::claim(int rewardId, G::TGameLoginUs
   for (G::TDailyQuestRewardInfo& r : m_rewards) {
     if (r.iParam0 != rewardId) continue;
     if (r.iParam1 != 0) {
-      rsp.iReturn = kAlreadyClaimed;
+      rsp.iReturn = G::E_SVR_RET_DAILY_QUEST_REWARD_ALREADY_RECV;
     } else if (points() < r.iParam2) {
-      rsp.iReturn = kTooFewPoints;
+      rsp.iReturn = G::E_SVR_RET_DAILY_QUEST_REWARD_CAN_NOT_RECV;
     } else {
       r.iParam1 = 1;
       G::TRewardBag bag = r.stRewardBag;
@@ -152,7 +153,7 @@ G::TDailyQuestGetRewardRsp DailyTaskService::claim(int rewardId, G::TGameLoginUs
     }
     return rsp;
   }
-  rsp.iReturn = kNoSuchReward;
+  rsp.iReturn = G::E_SVR_RET_INVALID_DAILY_QUEST_ID;
   return rsp;
 }
 

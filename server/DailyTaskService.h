@@ -8,8 +8,9 @@
 //   task (a campaign stage none); each move is pushed (18056) until the
 //   task's target;
 // - the activity points are the points of the finished tasks; four rewards
-//   at kThresholds points, each claimed once (kAlreadyClaimed), not before
-//   its points (kTooFewPoints), an unknown id kNoSuchReward; a claim pays
+//   at kThresholds points, each claimed once (DAILY_QUEST_REWARD_ALREADY_RECV),
+//   not before its points (DAILY_QUEST_REWARD_CAN_NOT_RECV), an unknown id
+//   INVALID_DAILY_QUEST_ID; a claim pays
 //   its bag to the player;
 // - a day starts every task at 0 and no points: a count is what the
 //   player did that day; a new day (local date) starts the counts and
@@ -29,7 +30,6 @@ class PlayerWorld;
 
 class DailyTaskService {
  public:
-  static constexpr int kNoSuchReward = 3, kTooFewPoints = 12, kAlreadyClaimed = 90;
   enum Task { kTaskDragon = 1, kTaskLadder = 2, kTaskShop = 3, kTaskWash = 4, kTaskFriendFight = 5 };
   using Clock = std::function<std::time_t()>;
 

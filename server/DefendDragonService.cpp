@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -148,11 +149,11 @@ B::TBloodyBattleGetYDSpecialRewardRsp DefendDragonService::startRun() {
   turnDay();
   B::TBloodyBattleGetYDSpecialRewardRsp rsp;
   if (m_page != PAGE_START) {
-    rsp.iReturn = kWrongPage;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   if (m_runsLeft <= 0) {
-    rsp.iReturn = kNoRunsLeft;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_BLOODY_BATTLE_FIGHT_COUNT;
     return rsp;
   }
   --m_runsLeft;
@@ -175,7 +176,7 @@ B::TBloodyBattleYDSpecialRewardSelectedRsp DefendDragonService::chooseYesterday(
   turnDay();
   B::TBloodyBattleYDSpecialRewardSelectedRsp rsp;
   if (m_page != PAGE_START_REWARD) {
-    rsp.iReturn = kWrongPage;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   const std::vector<C::TAttrAdd> offered = yesterdayPage().vecYDAttrAdd;
@@ -183,12 +184,12 @@ B::TBloodyBattleYDSpecialRewardSelectedRsp DefendDragonService::chooseYesterday(
     auto it =
         std::find_if(offered.begin(), offered.end(), [&](const C::TAttrAdd& o) { return sameBonus(a, o); });
     if (it == offered.end()) {
-      rsp.iReturn = kNoSuchChoice;
+      rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
       return rsp;
     }
   }
   if (chosen.empty()) {
-    rsp.iReturn = kNoSuchChoice;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   m_bonuses.insert(m_bonuses.end(), chosen.begin(), chosen.end());
@@ -203,7 +204,7 @@ B::TBloodyBattleTDSpecialRewardSelectedRsp DefendDragonService::chooseToday(
   turnDay();
   B::TBloodyBattleTDSpecialRewardSelectedRsp rsp;
   if (m_page != PAGE_WIN_REWARD) {
-    rsp.iReturn = kWrongPage;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   const C::TBloodyBattleSpecialReward offered = todayPage().stReward;
@@ -218,13 +219,13 @@ B::TBloodyBattleTDSpecialRewardSelectedRsp DefendDragonService::chooseToday(
                                           o.iCount == g.iCount && o.iPos == g.iPos;
                                  });
   if (!known) {
-    rsp.iReturn = kNoSuchChoice;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   const int slot = chosen.vecAttrAdd.empty() ? chosen.vecGoodsInfo[0].iPos : chosen.vecAttrAdd[0].iPos;
   const int price = slot >= 0 && slot < 3 ? kSlotPrice[slot] : 0;
   if (m_record.iLeftStars < price) {
-    rsp.iReturn = kTooFewStars;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_STAR;
     return rsp;
   }
   m_record.iLeftStars -= price;
@@ -257,12 +258,12 @@ G::TBloodyBattleFightRsp DefendDragonService::fight(Player& u, int chapter, int 
   turnDay();
   G::TBloodyBattleFightRsp rsp;
   if (m_page != PAGE_ENEMIES) {
-    rsp.iReturn = kWrongPage;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   const int multiple = child - chapter * 10;
   if (chapter != m_chapter || multiple < 1 || multiple > kEnemiesPerChapter) {
-    rsp.iReturn = kNoSuchEnemy;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   rsp.iReturn = 0;

@@ -4,13 +4,13 @@
 //   stars) stays;
 // - the page status is 0 start page, 1 start reward, 2 enemy selection,
 //   3 win reward, and each request is taken only on its page: 18035 on 0
-//   (with runs left: kNoRunsLeft), 18036 on 1, 18037 on 3, 18038 on 2
-//   (else kWrongPage); nothing changes when refused;
+//   (with runs left: NOT_ENOUGH_BLOODY_BATTLE_FIGHT_COUNT), 18036 on 1,
+//   18037 on 3, 18038 on 2 (else PARA_ERROR); nothing changes when refused;
 // - 18035 starts a run (one run spent): the day's first run offers
 //   yesterday's three bonuses (page 1), later runs go straight to the
 //   enemies (page 2);
 // - each chapter offers three enemies of multiples 1, 2 and 3 (child ids
-//   chapter x 10 + multiple); an enemy of another chapter is kNoSuchEnemy;
+//   chapter x 10 + multiple); an enemy of another chapter is PARA_ERROR;
 // - multiples 1 and 2 fight the won fixture (kWonFight), multiple 3 the
 //   lost one (kLostFight): a hard enemy ends the run;
 // - a won fight gives kStarsPerMultiple x multiple stars, kSilverPerStar
@@ -21,9 +21,9 @@
 //   stars, new records) and the run's goods; the record takes the run's
 //   best chapter and stars;
 // - chosen bonuses (18036, 18037) must be one of the offered slots
-//   (kNoSuchChoice); they join the run's bonuses; chosen goods go to the
+//   (PARA_ERROR); they join the run's bonuses; chosen goods go to the
 //   player's items; today's slots 0, 1 and 2 cost kSlotPrice stars of the
-//   unspent ones (kTooFewStars when short).
+//   unspent ones (NOT_ENOUGH_STAR when short).
 #pragma once
 #include <ctime>
 #include <functional>
@@ -48,8 +48,6 @@ class DefendDragonService {
   static constexpr int kSpecialEvery = 2;
   static constexpr int kFightItem = 60210;
   static constexpr int kSpecialItems[3] = {60210, 60211, 60212};
-  static constexpr int kNoRunsLeft = 81, kWrongPage = 82, kNoSuchEnemy = 83, kNoSuchChoice = 84,
-                       kTooFewStars = 85;
   static constexpr int kSlotPrice[3] = {30, 15, 3};
   static constexpr const char* kWonFight = "basic";
   static constexpr const char* kLostFight = "melee-lost";

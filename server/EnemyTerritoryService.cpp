@@ -10,6 +10,7 @@
 #include "client/Protocol/TerritoryClientReq.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/TerritoryService.h"
@@ -95,14 +96,14 @@ msg::GetMatcher::Reply EnemyTerritoryService::match(const msg::GetMatcher::Reque
   bool fresh = m_enemy < 0 || req.iMatchOp == kEnemyModeNew;
   if (req.iMatchOp == kEnemyModeOther) {
     if (!m_taken.empty()) {
-      rsp.iReturn = kAttackStarted;
+      rsp.iReturn = G::E_SVR_RET_TERRITORY_REACH_MAX_MATCH;
       return rsp;
     }
     fresh = true;
   }
   if (fresh) {
     if (u.stAutoIncreaseGoods.iMilitaryOrders < kMatchOrders) {
-      rsp.iReturn = kTooFewOrders;
+      rsp.iReturn = G::E_SVR_RET_NO_ENOUGH_MILITARYORDERS;
       return rsp;
     }
     u.stAutoIncreaseGoods.iMilitaryOrders -= kMatchOrders;
@@ -152,23 +153,23 @@ msg::MatcherTerritoryFight::Reply EnemyTerritoryService::fight(const msg::Matche
                                                                GameSvrClientProto::TGameLoginUserInfo& u) {
   G::TMatcherTerritoryFightRsp rsp;
   if (m_enemy < 0 || req.iMatcherUin != uinOf(m_enemy)) {
-    rsp.iReturn = kNoMatch;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_NOT_CUR_MATCHER;
     return rsp;
   }
   if (!holds(req.iCityID)) {
-    rsp.iReturn = kNotEnemyCity;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_MATCHER_NOT_OWN_CITY;
     return rsp;
   }
   if (m_taken.count(req.iCityID)) {
-    rsp.iReturn = kCityTaken;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_CITY_ALREADY_OWN;
     return rsp;
   }
   if (!attackable(req.iCityID)) {
-    rsp.iReturn = kCityNotAttackable;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_CITY_NOT_CONNECT_MATCHER_NOT_OWN;
     return rsp;
   }
   if (m_territory.troopsLeft(u) <= 0) {
-    rsp.iReturn = kNoTroops;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_NOT_ENOUGH_TROOPS;
     return rsp;
   }
   G::TPVERsp fixture;

@@ -6,13 +6,16 @@
 //   (id + k) % 7 is 0 is guarded by the enemy's friend "守将<id>";
 // - 18074 mode 0 (the screen opening) matches the next enemy and starts a
 //   new attack, whatever the last one took; mode 1 matches the next enemy,
-//   refused with kAttackStarted once a city is taken; mode 2 answers the
-//   current enemy (the next one when none). A new match costs
-//   kMatchOrders military orders (kTooFewOrders); its troops are the
+//   refused with TERRITORY_REACH_MAX_MATCH once a city is taken (the
+//   attack has had its match); mode 2 answers the current enemy (the next
+//   one when none). A new match costs kMatchOrders military orders
+//   (NO_ENOUGH_MILITARYORDERS); its troops are the
 //   territory's left today (TerritoryService), one count for both screens;
 // - 18075 fights a city of the current enemy that borders a city outside
-//   its territory or one taken (kNoMatch, kNotEnemyCity, kCityTaken,
-//   kCityNotAttackable, kNoTroops); each fight spends kTroopsPerFight of
+//   its territory or one taken (refused with TERRITORY_NOT_CUR_MATCHER for
+//   another enemy, TERRITORY_MATCHER_NOT_OWN_CITY, TERRITORY_CITY_ALREADY_OWN
+//   for one taken, TERRITORY_CITY_NOT_CONNECT_MATCHER_NOT_OWN,
+//   TERRITORY_NOT_ENOUGH_TROOPS); each fight spends kTroopsPerFight of
 //   the territory's troops, down to 0; the fight is the run's fixture (`--fight`) or "basic"; a won
 //   fight takes the city and gives kSilverPerLevel x its level silver and
 //   kHonourPerCity honour (currencies 1 and 12 of the bag), summed for the
@@ -43,9 +46,6 @@ class EnemyTerritoryService {
   static constexpr uint32_t kFirstEnemyUin = 3000000001u;
   static constexpr int kMatchOrders = 2, kTroopsPerFight = 1000, kSilverPerLevel = 50, kHonourPerCity = 5;
   static constexpr int kFirstRow = 1, kLastRow = 4, kHonourCurrency = 12, kGarrisonHonourToday = 15;
-  // Result codes.
-  static constexpr int kTooFewOrders = 14, kNoMatch = 670, kNotEnemyCity = 671, kCityTaken = 672;
-  static constexpr int kCityNotAttackable = 673, kNoTroops = 674, kAttackStarted = 675;
 
   EnemyTerritoryService(PlayerWorld& world, TerritoryService& territory, std::string fight);
 

@@ -8,6 +8,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/FormulaScripts.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/HeroTables.h"
 #include "server/PlayerWorld.h"
@@ -93,23 +94,24 @@ int EquipmentService::upgradeOne(Login& u, G::TEquipmentInfo& piece, int count) 
   int gained = 0;
   while (gained < count && piece.iEquipLevel <= u.iLevel) {
     const long long cost = m_options.upgradeCost(piece.iEquipId, piece.iEquipLevel);
-    if (cost < 0) return kNoSuchPiece;
+    if (cost < 0) return G::E_SVR_RET_TABLECFG_ERROR;
     if (cost > u.iSilverBalance) break;
     u.iSilverBalance -= static_cast<int>(cost);
     ++piece.iEquipLevel;
     ++gained;
   }
-  if (gained == 0) return piece.iEquipLevel > u.iLevel ? kOverPlayerLevel : kNotEnoughSilver;
+  if (gained == 0)
+    return piece.iEquipLevel > u.iLevel ? G::E_SVR_RET_EQUIP_TOP_LEVEL : G::E_SVR_RET_NOT_ENOUGH_COIN;
   piece.iLastUpgradeLevel = gained;
   return 0;
 }
 
 G::TEquipUpLevelRsp EquipmentService::upgrade(Login& u, const std::map<int, int>& levels) {
   G::TEquipUpLevelRsp rsp;
-  rsp.iReturn = levels.empty() ? kNoSuchPiece : 0;
+  rsp.iReturn = levels.empty() ? G::E_SVR_RET_PARA_ERROR : 0;
   rsp.iCritFlag = 0;
   for (const auto& asked : levels) {
-    if (!pieceOf(u.vecEquipmentInfo, asked.first)) rsp.iReturn = kNoSuchPiece;
+    if (!pieceOf(u.vecEquipmentInfo, asked.first)) rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
   }
   // Nothing changes unless every piece can rise.
   std::vector<G::TEquipmentInfo> before = u.vecEquipmentInfo;
@@ -142,29 +144,33 @@ G::TEquipEvolutionRsp EquipmentService::evolve(Login& u, int pieceId,
   G::TEquipEvolutionRsp rsp;
   G::TEquipmentInfo* piece = pieceOf(u.vecEquipmentInfo, pieceId);
   if (!piece) {
-    rsp.iReturn = kNoSuchPiece;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
     return rsp;
   }
   std::set<int> seen;
   for (int id : materials) {
     const G::TEquipmentInfo* m = pieceOf(u.vecEquipmentInfo, id);
-    if (id == pieceId || !seen.insert(id).second || !m || worn(*m) || m->iEquipId != piece->iEquipId) {
-      rsp.iReturn = kBadMaterial;
+    if (id == pieceId || !seen.insert(id).second || !m || m->iEquipId != piece->iEquipId) {
+      rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
+      return rsp;
+    }
+    if (worn(*m)) {
+      rsp.iReturn = G::E_SVR_RET_AT_BATTLES_EQUIP;
       return rsp;
     }
   }
   if (materials.empty()) {
-    rsp.iReturn = kBadMaterial;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   // What the evolution screen previews, from the same script.
   const formulas::Climb c = formulas::equipEvolution(u.vecEquipmentInfo, pieceId, materials);
   if (!c.ok) {
-    rsp.iReturn = kNoSuchPiece;
+    rsp.iReturn = G::E_SVR_RET_TABLECFG_ERROR;
     return rsp;
   }
   if (c.top) {
-    rsp.iReturn = kTopRank;
+    rsp.iReturn = G::E_SVR_RET_EQUIP_TOP_RANK;
     return rsp;
   }
   piece->iEvolutionLevel = c.reached;
@@ -185,11 +191,11 @@ G::TEquipDebrisComposeRsp EquipmentService::compose(Login& u, int debrisId) cons
   auto held = std::find_if(u.vecEquipDebris.begin(), u.vecEquipDebris.end(),
                            [&](const G::TUserEquipDebris& d) { return d.iDebrisID == debrisId; });
   if (held == u.vecEquipDebris.end()) {
-    rsp.iReturn = kNoSuchDebris;
+    rsp.iReturn = G::E_SVR_RET_EQUIP_DEBRIS_ID_NOT_EXIST;
     return rsp;
   }
   if (held->iCount < m_options.debrisPerPiece) {
-    rsp.iReturn = kNotEnoughDebris;
+    rsp.iReturn = G::E_SVR_RET_EQUIP_DEBRIS_COUNT_NOT_ENOUGH;
     return rsp;
   }
   held->iCount -= m_options.debrisPerPiece;
@@ -212,15 +218,15 @@ G::TEquipDebrisComposeRsp EquipmentService::compose(Login& u, int debrisId) cons
 
 S::TShopEquipSellRsp EquipmentService::sell(Login& u, const std::vector<int>& pieces) const {
   S::TShopEquipSellRsp rsp;
-  rsp.iReturn = pieces.empty() ? kNothingToSell : 0;
+  rsp.iReturn = pieces.empty() ? G::E_SVR_RET_PARA_ERROR : 0;
   std::set<int> seen;
   int silver = 0, ingots = 0;
   for (int id : pieces) {
     const G::TEquipmentInfo* p = pieceOf(u.vecEquipmentInfo, id);
     if (!p || !seen.insert(id).second) {
-      rsp.iReturn = kNoSuchPiece;
+      rsp.iReturn = G::E_SVR_RET_SELLED_EQUIP_NOTFOUND;
     } else if (worn(*p)) {
-      rsp.iReturn = kWornPiece;
+      rsp.iReturn = G::E_SVR_RET_AT_BATTLES_EQUIP;
     } else {
       silver += (p->iEquipLevel + 1) * kSilverPerSoldLevel;
       ingots += p->iEvolutionLevel;

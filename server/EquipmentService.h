@@ -5,18 +5,24 @@
 // - raising a piece from level L costs what the client's formula script
 //   shows: the `iEnBaseMoney` of the piece's equipment row x (L + 1) (the
 //   demo set's hero tables, `upgradeCost`); a piece with no row has no
-//   price and is not raised (kNoSuchPiece); as on the upgrade screen, a
-//   step starts from no higher than the player's level; every `critEvery`-th upgrade
+//   price and is not raised (TABLECFG_ERROR); a piece not held is
+//   ITEM_NOT_EXIST; as on the upgrade screen, a step starts from no higher
+//   than the player's level (EQUIP_TOP_LEVEL), silver short NOT_ENOUGH_COIN;
+//   every `critEvery`-th upgrade
 //   that gains a level is critical and gains one more level for nothing;
 // - evolution consumes pieces of the same equipment id, loose ones, and
 //   gives what the client's formula script previews (server/FormulaScripts.h):
 //   its points climb the rank rows, the rest is the progress into the rank
-//   reached; a piece at the top rank is not evolved (kTopRank);
+//   reached; a piece at the top rank is not evolved (EQUIP_TOP_RANK), a worn
+//   material is AT_BATTLES_EQUIP, another wrong one PARA_ERROR;
 // - composing takes `debrisPerPiece` fragments of a kind and adds a level-1
 //   piece of the equipment the fragment names (`debrisEquip`, else the
-//   fragment's own id, as the demo set numbers them);
+//   fragment's own id, as the demo set numbers them; EQUIP_DEBRIS_ID_NOT_EXIST
+//   for fragments not held, EQUIP_DEBRIS_COUNT_NOT_ENOUGH for too few);
 // - a sold piece pays (level + 1) x kSilverPerSoldLevel silver, and a ranked
-//   one its rank in ingots besides; worn pieces are not sold.
+//   one its rank in ingots besides; worn pieces are not sold
+//   (AT_BATTLES_EQUIP), a piece not held is SELLED_EQUIP_NOTFOUND, an empty
+//   sale PARA_ERROR.
 #pragma once
 #include <functional>
 #include <map>
@@ -36,16 +42,6 @@ class PlayerWorld;
 class EquipmentService {
  public:
   static constexpr int kSilverPerSoldLevel = 10;
-  // Result codes of refused requests.
-  static constexpr int kNoSuchPiece = 40;
-  static constexpr int kOverPlayerLevel = 41;
-  static constexpr int kNotEnoughSilver = 42;
-  static constexpr int kBadMaterial = 43;
-  static constexpr int kTopRank = 44;
-  static constexpr int kNoSuchDebris = 45;
-  static constexpr int kNotEnoughDebris = 46;
-  static constexpr int kWornPiece = 47;
-  static constexpr int kNothingToSell = 48;
   // The sale's currency types.
   static constexpr int kSilver = 1;
   static constexpr int kIngot = 2;

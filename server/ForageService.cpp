@@ -13,6 +13,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/DemoTables.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -121,9 +122,9 @@ ShopSvrClientProto::TCommonBuyRsp ForageService::sell(Stock& s, int buyType, int
   rsp.iBuyType = buyType;
   rsp.stItem.iItemID = goodsId;
   if (s.purchasesLeft < 1) {
-    rsp.iReturn = kNoMoreToday;
+    rsp.iReturn = GameSvrClientProto::E_SVR_RET_COMM_BUY_TIMES_LIMIT;
   } else if (s.ingots < s.price) {
-    rsp.iReturn = kTooFewIngots;
+    rsp.iReturn = GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT;
   } else {
     s.ingots -= s.price;
     s.forage += s.perPurchase;

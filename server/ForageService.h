@@ -1,6 +1,7 @@
 // The forage purchase with ingots (request CommonBuy of buy type 1, goods
 // 70003): the local server sells a fixed amount per purchase while the
-// day's purchases and the player's ingots last, each one dearer. Over a
+// day's purchases (COMM_BUY_TIMES_LIMIT after) and the player's ingots
+// (NOT_ENOUGH_INGOT) last, each one dearer. Over a
 // player world it spends the run's one wallet, and sells military orders
 // (buy type 0, goods 70004) by the same rules, kOrdersPerPurchase a time.
 // It also grows the world's orders and forage on the world's clock and
@@ -24,8 +25,6 @@ class ForageService {
  public:
   static constexpr int kBuyForage = 1, kForageGoodsId = 70003;
   static constexpr int kBuyOrders = 0, kOrdersGoodsId = 70004, kOrdersPerPurchase = 10;
-  // Result codes of refused purchases: none left today, too few ingots.
-  static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
 
   struct Stock {
     int forage = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "server/ResultCodes.h"
 #include "server/WireText.h"
 
 namespace zeltest {
@@ -90,9 +91,10 @@ int FriendBook::add(const std::string& gbkName, std::vector<V::TFriendInfo>* add
   for (const auto& p : m_people) {
     if (p.info.sName == gbkName) who = &p;
   }
-  if (!who) return kUserNotExist;
+  if (!who) return V::VK_FRIEND_RET_USER_NOT_EXSIT;
   const uint32_t uin = who->info.iUin;
-  if (std::find(m_friends.begin(), m_friends.end(), uin) != m_friends.end()) return kUserInFriends;
+  if (std::find(m_friends.begin(), m_friends.end(), uin) != m_friends.end())
+    return V::VK_FRIEND_RET_USER_IN_FRIENDS;
   m_friends.push_back(uin);
   for (auto& n : m_requests) {
     if (n.stAddMsg.iUin == uin) n.iStatus = 1;
@@ -104,7 +106,7 @@ int FriendBook::add(const std::string& gbkName, std::vector<V::TFriendInfo>* add
 int FriendBook::remove(uint32_t uin) {
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = std::find(m_friends.begin(), m_friends.end(), uin);
-  if (it == m_friends.end()) return kUserNotInFriend;
+  if (it == m_friends.end()) return V::VK_FRIEND_RET_USER_NOT_IN_FRIEND;
   m_friends.erase(it);
   return 0;
 }
@@ -152,15 +154,15 @@ int FriendBook::garrison(uint32_t friendUin, uint32_t playerUin,
   Person* p =
       std::find(m_friends.begin(), m_friends.end(), friendUin) != m_friends.end() ? find(friendUin) : nullptr;
   if (!p) {
-    code = kNoSuchFriend;
+    code = GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_FIND_FRIEND_USER_INFO;
   } else {
     V::TFriendInfo& f = p->info;
     const bool there =
         std::find(f.vGarrisonUins.begin(), f.vGarrisonUins.end(), playerUin) != f.vGarrisonUins.end();
-    if (f.iGarrisonLimit == 0) {
-      code = kNoPlaces;
-    } else if (there || f.iGarrisonCount >= f.iGarrisonLimit) {
-      code = kFull;
+    if (there) {
+      code = GameSvrClientProto::E_SVR_RET_INVALID_STATTUS_FOR_GARRISON_CITY;
+    } else if (f.iGarrisonCount >= f.iGarrisonLimit) {
+      code = GameSvrClientProto::E_SVR_RET_GET_GARRISON_NO_ENOUGH_CITY;
     } else {
       f.iGarrisonCount += 1;
       f.vGarrisonUins.push_back(playerUin);

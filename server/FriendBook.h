@@ -6,14 +6,17 @@
 //   fight, "好友2" a Lumo friend who wins, "好友3" whose cities are full)
 //   and two pending requests ("玩家7", "玩家8"); "玩家9" can be added too;
 // - adding by nickname (the wire's GBK text) makes a known player a friend
-//   and accepts a request of that player; an unknown name is 10051, a
-//   friend's name 10052; deleting a friend makes them addable again, an
-//   account that is no friend is 10055;
+//   and accepts a request of that player; an unknown name is
+//   VK_FRIEND_RET_USER_NOT_EXSIT, a friend's name VK_FRIEND_RET_USER_IN_FRIENDS;
+//   deleting a friend makes them addable again, an account that is no
+//   friend is VK_FRIEND_RET_USER_NOT_IN_FRIEND;
 // - a friend fight is won or lost by the friend's fixture, marks the
 //   friend's fight status (1 won, 2 lost) and pays kWinSilver (and one
 //   item kWinItem) or kLossSilver;
 // - garrisoning a friend's city adds the player to its garrison while
-//   places last: no places kNoPlaces, full or already there kFull.
+//   places last: no friend TERRITORY_NOT_FIND_FRIEND_USER_INFO, no places
+//   or full GET_GARRISON_NO_ENOUGH_CITY, already there
+//   INVALID_STATTUS_FOR_GARRISON_CITY.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -28,10 +31,6 @@ namespace zeltest {
 
 class FriendBook {
  public:
-  static constexpr int kUserNotExist = 10051, kUserInFriends = 10052, kUserNotInFriend = 10055;
-  static constexpr int kSessionVerifyFailed = 10100;
-  static constexpr int kNoSuchFriend = 17;
-  static constexpr int kNoPlaces = 657, kFull = 658;
   static constexpr int kWinSilver = 200, kLossSilver = 50, kWinItem = 60001;
   static constexpr int kWon = 1, kLost = 2;
 

@@ -11,6 +11,7 @@
 #include "server/GameTestServer.h"
 #include "server/LoopbackHttp.h"
 #include "server/PlayerWorld.h"
+#include "server/ResultCodes.h"
 #include "server/WireText.h"
 
 namespace zeltest {
@@ -134,10 +135,11 @@ void FriendService::answer(int fd, const std::string& head, const std::string& b
       std::lock_guard<std::mutex> guard(m_lock);
       ++m_refusals;
     }
-    localserver::sendHttpReply(fd, 200, "OK",
-                               envelopeOfBytes(env.stHead.iCmd, player.iUin,
-                                               friendListBytes(FriendBook::kSessionVerifyFailed, {}, {})),
-                               kEnvelopeType);
+    localserver::sendHttpReply(
+        fd, 200, "OK",
+        envelopeOfBytes(env.stHead.iCmd, player.iUin,
+                        friendListBytes(V::VK_FRIEND_RET_SESSION_VERIFY_FAILED, {}, {})),
+        kEnvelopeType);
     return;
   }
   if (env.stHead.iUin != player.iUin || env.stHead.sTicket != m_ticket) {
@@ -174,7 +176,7 @@ void FriendService::answer(int fd, const std::string& head, const std::string& b
     reply = envelopeOfBytes(cmd, player.iUin, replyBody);
   } else {
     V::TGetPVPFeedFlagRsp rsp;
-    rsp.iReturn = kUnknownCommand;
+    rsp.iReturn = V::VK_FRIEND_RET_ERROR;
     reply = envelopeOf(cmd, player.iUin, rsp);
   }
   localserver::sendHttpReply(fd, 200, "OK", reply, kEnvelopeType);

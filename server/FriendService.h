@@ -14,9 +14,11 @@
 // - 10000 lists the book's friends (server/FriendBook.h) with its requests
 //   at tag 2 when there are any, 10001 adds by nickname, 10002 deletes,
 //   10003 gives the request flag (a request pending) and the fight flag;
-//   a list asked with another ticket is answered 10100;
+//   a list asked with another ticket is answered
+//   VK_FRIEND_RET_SESSION_VERIFY_FAILED;
 // - a command given a handler (setCommand) is answered by it;
-// - other commands are answered with the envelope of result kUnknownCommand.
+// - other commands are answered with the envelope of result
+//   VK_FRIEND_RET_ERROR.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -37,7 +39,6 @@ class PlayerWorld;
 class FriendService {
  public:
   static const char* const kPath;  // "/friends"
-  static constexpr int kUnknownCommand = 1;
   static constexpr int kFendedAttacks = 2;
 
   // Over a book of its own, or the run's (shared with the game services).

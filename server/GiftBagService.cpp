@@ -2,6 +2,7 @@
 
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -67,7 +68,7 @@ G::TGiftPacksGetRewardRsp GiftBagService::claim(int type, int key, G::TGameLogin
   std::map<int, G::TGiftPacksInfo>* packs = series(type);
   auto it = packs ? packs->find(key) : std::map<int, G::TGiftPacksInfo>::iterator();
   if (!packs || it == packs->end()) {
-    rsp.iReturn = kNoSuchPack;
+    rsp.iReturn = packs ? G::E_SVR_RET_GIFT_PACKS_INVALID_GREDE : G::E_SVR_RET_INVALID_GIFT_PACKS_TYPE;
     return rsp;
   }
   const bool reached = type == 1            ? m_world.logins() >= key
@@ -75,9 +76,9 @@ G::TGiftPacksGetRewardRsp GiftBagService::claim(int type, int key, G::TGameLogin
                        : key >= kVipSignKey ? u.iVIPLevel > 0
                                             : kSignCount >= key;
   if (it->second.iParam0 != 0) {
-    rsp.iReturn = kAlreadyClaimed;
+    rsp.iReturn = G::E_SVR_RET_GIFT_PACKS_ALREADY_RECV;
   } else if (!reached) {
-    rsp.iReturn = kNotReached;
+    rsp.iReturn = G::E_SVR_RET_GIFT_PACKS_CAN_NOT_RECV;
   } else {
     it->second.iParam0 = 1;
     rsp.stGiftPacksInfo = it->second;

@@ -5,10 +5,11 @@
 //   pack is claimed), sign-in packs at sign-ins 1 to 7
 //   with a VIP pack at key 100 (3 sign-ins so far), level packs at lord
 //   levels 5, 10, 15 and 20;
-// - a pack is claimed once (kAlreadyClaimed) when its count or level is
-//   reached, the VIP pack by a VIP player only (kNotReached otherwise);
-//   an unknown series or key is kNoSuchPack; a claim pays its bag to the
-//   player;
+// - a pack is claimed once (GIFT_PACKS_ALREADY_RECV) when its count or
+//   level is reached, the VIP pack by a VIP player only
+//   (GIFT_PACKS_CAN_NOT_RECV otherwise); an unknown series is
+//   INVALID_GIFT_PACKS_TYPE, an unknown key of one GIFT_PACKS_INVALID_GREDE;
+//   a claim pays its bag to the player;
 // - failInfo(code) answers every 18042 with that code (tests).
 #pragma once
 #include <map>
@@ -23,7 +24,6 @@ class PlayerWorld;
 
 class GiftBagService {
  public:
-  static constexpr int kNoSuchPack = 3, kNotReached = 12, kAlreadyClaimed = 90;
   static constexpr int kSignCount = 3, kVipSignKey = 100;
 
   explicit GiftBagService(PlayerWorld& world);

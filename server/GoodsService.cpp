@@ -10,6 +10,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
 #include "server/HeroTables.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
@@ -306,13 +307,16 @@ S::TShopWhGoodsUseRsp GoodsService::use(const S::TShopWhGoodsUseReq& req, G::TGa
   rsp.iGoodsID = req.iGoodsID;
   rsp.iReturn = 0;
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kIdentityFail;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   const StoreItem* item = storeItem(req.iGoodsID);
-  if (!item || item->type != 1 || heldCount(u, req.iGoodsID) < 1 ||
-      (item->keyId != -1 && heldCount(u, item->keyId) < item->keys)) {
-    rsp.iReturn = kNoSuchItem;
+  if (!item || item->type != 1 || heldCount(u, req.iGoodsID) < 1) {
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
+    return rsp;
+  }
+  if (item->keyId != -1 && heldCount(u, item->keyId) < item->keys) {
+    rsp.iReturn = G::E_SVR_RET_NEED_OTHER_ITEM;
     return rsp;
   }
   takeHeld(u, item->id, 1);
@@ -340,7 +344,7 @@ S::TShopWhGoodsDetailRsp GoodsService::contents(const S::TShopWhGoodsDetailReq& 
   } else if (vipPackLevel(req.iGoodsID) >= 0) {
     rsp.vecGoodsBriefInfo = ShopService::vipPackContents(vipPackLevel(req.iGoodsID));
   } else {
-    rsp.iReturn = kNoContents;
+    rsp.iReturn = G::E_SVR_RET_DROPGOODS_NULL;
   }
   return rsp;
 }
@@ -387,7 +391,7 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
   rsp.iBuyExtra = -1;
   rsp.iReturn = 0;
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kIdentityFail;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   const int now = static_cast<int>(m_world.serverNow());
@@ -397,7 +401,7 @@ S::TBuyShopGoodsRsp GoodsService::receive(const S::TBuyShopGoodsReq& req, G::TGa
     return g.stShopGoodsInfo.iMallID == req.iMallID;
   });
   if (it == m_inbox.end()) {
-    rsp.iReturn = kNoSuchGift;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
     return rsp;
   }
   const G::TShopGoodsInfo g = it->stShopGoodsInfo;
@@ -421,7 +425,7 @@ bool GoodsService::giftCode(const std::vector<char>& body, const G::TGameLoginUs
   // A code of the wrong command comes back under the friend list's.
   *command = req.sCDKey == kWrongCommandCode ? msg::GetFriend::kId : msg::GiftByCdKey::kId;
   V::TGetGiftByCDKeyRsp rsp;
-  rsp.iReturn = kBadCode;
+  rsp.iReturn = G::E_SVR_RET_CDKEY_INVALID;
   const int now = static_cast<int>(m_world.serverNow());
   {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -7,17 +7,19 @@
 //   fragments of the demo tables (kPouchFragment), of the locked chest (with its keys)
 //   military orders, of a VIP pack (the shop's VIP gift, once bought) what
 //   the shop lists in it; each takes the item (and the keys) and adds the bag to
-//   the player; an item not held or not usable answers kNoSuchItem, another
-//   account's request 78;
+//   the player; an item not held or not usable answers ITEM_NOT_EXIST, the
+//   chest without its keys NEED_OTHER_ITEM, another account's request
+//   USER_INDENTITY_FAIL;
 // - 18091 gives the contents of the containers and VIP packs (requester kinds 0 and
 //   1: items and inbox gifts; 2 and 3 are the activities', answered by
-//   their service), kNoContents for other goods; the reply names the
+//   their service), DROPGOODS_NULL for other goods; the reply names the
 //   requester kind;
 // - 18096 holds the inbox: a treasure bag twice under one mall id, silver
 //   and washing items, of different ages; 18088 of kind 2 takes the first
-//   gift of the mall id out and gives it (kNoSuchGift when there is none);
+//   gift of the mall id out and gives it (ITEM_NOT_EXIST when there is
+//   none);
 // - command 20000 of the friends service: kGoodCode once (its gift then
-//   waits in the inbox), kBadCode for a used or unknown code, no reply for
+//   waits in the inbox), CDKEY_INVALID for a used or unknown code, no reply for
 //   kNoReplyCode and an envelope of another command for kWrongCommandCode.
 #pragma once
 #include <cstdint>
@@ -48,8 +50,6 @@ class GoodsService {
   static constexpr int kKeysNeeded = 2;
   static constexpr int kWashItem = 61000;
   static constexpr int kPouchFragment = 90504;  // 白银甲碎片
-  static constexpr int kNoContents = 34, kNoSuchItem = 37, kBadCode = 38, kNoSuchGift = 31,
-                       kIdentityFail = 78;
   static constexpr int kReceiveKind = 2;
   static constexpr int kTwinMall = 9001, kSilverMall = 9002, kWashMall = 9003, kCodeMall = 9004;
   static const char* const kGoodCode;

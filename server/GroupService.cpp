@@ -6,6 +6,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
@@ -54,29 +55,37 @@ int GroupService::checkEntries(const Login& u, const std::vector<G::TUserBattle>
   bool lord = false;
   for (const G::TUserBattle& b : entries) {
     if (b.stPos.nRow < 0 || b.stPos.nRow >= kRows || b.stPos.nCol < 0 || b.stPos.nCol >= kColumns)
-      return kBadPlace;
-    if (!places.insert({b.stPos.nRow, b.stPos.nCol}).second) return kBadPlace;
-    if (!heroes.insert(b.iUserHeroID).second) return kBadHero;
+      return G::E_SVR_RET_BATTLEPOS_NOT_OPEN;
+    if (!places.insert({b.stPos.nRow, b.stPos.nCol}).second) return G::E_SVR_RET_BATTLE_POS_REPLEAT;
+    if (!heroes.insert(b.iUserHeroID).second) return G::E_SVR_RET_GENERAL_REPEAT;
     if (b.iUserHeroID == kLordId) {
       lord = true;
     } else {
       bool owned = false;
       for (const G::TGameHeroInfo& h : u.vecGameHerosInfo) owned = owned || h.iID == b.iUserHeroID;
-      if (!owned) return kBadHero;
+      if (!owned) return G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
     }
-    for (int piece : {b.iUserArmyID, b.iUserDefenceID, b.iUserSpecialID}) {
-      if (piece <= 0) continue;
+    // A piece by its slot: what it lacks or repeats.
+    const struct {
+      int piece, missing, repeated;
+    } slots[] = {{b.iUserArmyID, G::E_SVR_RET_ARMY_NOT_EXIST, G::E_SVR_RET_ARMY_REPEAT},
+                 {b.iUserDefenceID, G::E_SVR_RET_DEFENSE_NOT_EXIST, G::E_SVR_RET_DEFENSE_REPEAT},
+                 {b.iUserSpecialID, G::E_SVR_RET_SPECIAL_NOT_EXIST, G::E_SVR_RET_SPECIAL_REPEAT}};
+    for (const auto& slot : slots) {
+      if (slot.piece <= 0) continue;
       bool owned = false;
-      for (const G::TEquipmentInfo& e : u.vecEquipmentInfo) owned = owned || e.iID == piece;
-      if (!owned || !worn.insert(piece).second) return kBadItem;
+      for (const G::TEquipmentInfo& e : u.vecEquipmentInfo) owned = owned || e.iID == slot.piece;
+      if (!owned) return slot.missing;
+      if (!worn.insert(slot.piece).second) return slot.repeated;
     }
     if (b.iUserSkillID > 0) {
       bool owned = false;
       for (const G::TGameSkill& s : u.vecGameSkill) owned = owned || s.iID == b.iUserSkillID;
-      if (!owned || !worn.insert(-b.iUserSkillID).second) return kBadItem;
+      if (!owned) return G::E_SVR_RET_SKILL_NOT_EXIST;
+      if (!worn.insert(-b.iUserSkillID).second) return G::E_SVR_RET_SKILL_REPEAT;
     }
   }
-  return lord ? 0 : kNoLord;
+  return lord ? 0 : G::E_SVR_RET_MASTER_NOT_AT_BATTLE;
 }
 
 G::TUpdateBattleRsp GroupService::updateBattle(Login& u, const std::vector<G::TUserBattle>& entries) {
@@ -119,7 +128,7 @@ G::TUpdateBattleRsp GroupService::updateBattle(Login& u, const std::vector<G::TU
 G::TGetPlayerBattlesRsp GroupService::playerBattles(const Login& u, uint32_t uin) {
   G::TGetPlayerBattlesRsp rsp;
   if (uin == 0) {
-    rsp.iReturn = kNoSuchPlayer;
+    rsp.iReturn = G::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK;
     return rsp;
   }
   const G::TCustomHeroInfo& lord = u.stCustomHeroInfo;

@@ -9,8 +9,13 @@
 //   other hero is owned, and every worn piece or skill is owned and worn
 //   once (the server knows no equipment table, so not the kind); the reply carries
 //   the stored list and the heroes, skills and pieces whose place changed;
+//   a save refused answers why: BATTLEPOS_NOT_OPEN off the grid,
+//   BATTLE_POS_REPLEAT, GENERAL_REPEAT, NOT_HAVE_THE_GENERAL, a piece
+//   ARMY_, DEFENSE_ or SPECIAL_NOT_EXIST or _REPEAT by its slot, a skill
+//   SKILL_NOT_EXIST or SKILL_REPEAT, no lord MASTER_NOT_AT_BATTLE;
 // - another player's formation is the player's own shown under the name
-//   kOpponentName, with the asked account number; account 0 is no player.
+//   kOpponentName, with the asked account number; account 0 is no player
+//   (NOT_FIND_PLAYER_PVP_RANK).
 #pragma once
 #include <memory>
 #include <string>
@@ -29,12 +34,6 @@ class GroupService {
   static constexpr int kOpponentRank = 12;
   static constexpr int kOpponentCombat = 3456;
   static const char* const kOpponentName;  // UTF-8
-  // Result codes of refused requests.
-  static constexpr int kBadPlace = 7;
-  static constexpr int kBadHero = 23;
-  static constexpr int kBadItem = 3;
-  static constexpr int kNoLord = 8;
-  static constexpr int kNoSuchPlayer = 17;
 
   // Over a player of the service's own.
   explicit GroupService(const GameSvrClientProto::TGameLoginUserInfo& login);

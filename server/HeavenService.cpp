@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -27,8 +28,12 @@ bool inFormation(const G::TGameLoginUserInfo& u, const G::TGameHeroInfo& hero) {
 G::TOfferingRsp HeavenService::offer(G::TGameLoginUserInfo& u, const std::vector<int>& ids) {
   G::TOfferingRsp rsp;
   const std::set<int> distinct(ids.begin(), ids.end());
-  if (ids.empty() || static_cast<int>(ids.size()) > kMaxOffered || distinct.size() != ids.size()) {
-    rsp.iReturn = kBadOffering;
+  if (ids.empty() || static_cast<int>(ids.size()) > kMaxOffered) {
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
+    return rsp;
+  }
+  if (distinct.size() != ids.size()) {
+    rsp.iReturn = G::E_SVR_RET_GENERAL_REPEAT;
     return rsp;
   }
   int levels = 0;
@@ -36,11 +41,11 @@ G::TOfferingRsp HeavenService::offer(G::TGameLoginUserInfo& u, const std::vector
     auto it = std::find_if(u.vecGameHerosInfo.begin(), u.vecGameHerosInfo.end(),
                            [id](const G::TGameHeroInfo& h) { return h.iID == id; });
     if (it == u.vecGameHerosInfo.end()) {
-      rsp.iReturn = kNoSuchHero;
+      rsp.iReturn = G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
       return rsp;
     }
     if (inFormation(u, *it)) {
-      rsp.iReturn = kInFormation;
+      rsp.iReturn = G::E_SVR_RET_AT_BATTLES;
       return rsp;
     }
     levels += std::max(it->iLevel, 1);

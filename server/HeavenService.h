@@ -1,9 +1,9 @@
 // Heaven worship (18012) over the run's one player. Rules of this server's
 // own:
-// - one to kMaxOffered heroes, each once, are offered (kBadOffering for
-//   none, too many or a repeat); each must be the player's (kNoSuchHero)
-//   and outside the formation (kInFormation); a refused offering changes
-//   nothing;
+// - one to kMaxOffered heroes, each once, are offered (PARA_ERROR for
+//   none or too many, GENERAL_REPEAT for a repeat); each must be the
+//   player's (NOT_HAVE_THE_GENERAL) and outside the formation (AT_BATTLES);
+//   a refused offering changes nothing;
 // - the offered heroes leave the player; the bag holds kSilverPerLevel
 //   silver a level of each hero (to the wallet) and one item kOfferingItem
 //   a hero (to the items); the reply names the offered ids.
@@ -23,7 +23,6 @@ class HeavenService {
   static constexpr int kMaxOffered = 6;
   static constexpr int kSilverPerLevel = 50;
   static constexpr int kOfferingItem = 60212;
-  static constexpr int kBadOffering = 3, kNoSuchHero = 23, kInFormation = 38;
 
   explicit HeavenService(PlayerWorld& world) : m_world(world) {}
   void install(GameTestServer& server);

@@ -8,6 +8,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -119,7 +120,7 @@ G::THeroEvolutionRsp HerosService::evolveHero(Login& u, int heroId, const std::v
   G::THeroEvolutionRsp rsp;
   G::TGameHeroInfo* hero = findById(u.vecGameHerosInfo, heroId);
   if (!hero) {
-    rsp.iReturn = kNoSuchHero;
+    rsp.iReturn = G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
     return rsp;
   }
   bool same = validMaterials(u.vecGameHerosInfo, heroId, materials);
@@ -130,7 +131,7 @@ G::THeroEvolutionRsp HerosService::evolveHero(Login& u, int heroId, const std::v
     if (same) points += m->iEvolutionLevel + 1;
   }
   if (!same) {
-    rsp.iReturn = kBadMaterial;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   hero->iEvolution += points;
@@ -150,11 +151,11 @@ G::THeroRecruitRsp HerosService::recruit(Login& u, int soulId) const {
   auto soul = std::find_if(u.vecSoul.begin(), u.vecSoul.end(),
                            [&](const G::TUserHeroSoul& s) { return s.iSoulID == soulId; });
   if (soul == u.vecSoul.end()) {
-    rsp.iReturn = kNoSuchSoul;
+    rsp.iReturn = G::E_SVR_RET_NOT_EXIST_SOUL;
     return rsp;
   }
   if (soul->iCount < m_options.soulsPerRecruit) {
-    rsp.iReturn = kNotEnoughSouls;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_SOUL;
     return rsp;
   }
   soul->iCount -= m_options.soulsPerRecruit;
@@ -199,11 +200,11 @@ G::TGeneralTrainedRsp HerosService::train(Login& u, int heroId, int kind, int co
   G::TGameHeroInfo* hero = findById(u.vecGameHerosInfo, heroId);
   auto cost = m_options.trainCosts.find(kind);
   if (!hero) {
-    rsp.iReturn = kNoSuchHero;
+    rsp.iReturn = G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
     return rsp;
   }
   if (cost == m_options.trainCosts.end() || count < 1) {
-    rsp.iReturn = kBadTrainKind;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   G::TUserItemInfo* pills = nullptr;
@@ -214,11 +215,11 @@ G::TGeneralTrainedRsp HerosService::train(Login& u, int heroId, int kind, int co
   const long long pillsNeeded = (long long)cost->second.pills * count;
   const long long ingotsNeeded = (long long)cost->second.ingots * count;
   if (!pills || pills->iCount < pillsNeeded) {
-    rsp.iReturn = kNotEnoughPills;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_TRAIN_CARD;
     return rsp;
   }
   if (u.iIngotLeftAmount < ingotsNeeded) {
-    rsp.iReturn = kNotEnoughIngots;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_INGOT;
     return rsp;
   }
   pills->iCount -= (int)pillsNeeded;
@@ -236,23 +237,23 @@ G::TGeneralTrainedRsp HerosService::train(Login& u, int heroId, int kind, int co
 G::TGeneralTeachRsp HerosService::teach(Login& u, int teacherId, int heirId, int type) const {
   G::TGeneralTeachRsp rsp;
   if (type != kTeachCommon && type != kTeachAdvanced) {
-    rsp.iReturn = kBadTeachType;
+    rsp.iReturn = G::E_SVR_RET_ERROR_TEACH_TYPE;
     return rsp;
   }
   G::TGameHeroInfo* teacher = findById(u.vecGameHerosInfo, teacherId);
   G::TGameHeroInfo* heir = findById(u.vecGameHerosInfo, heirId);
   if (!teacher || !heir || teacherId == heirId) {
-    rsp.iReturn = kNoSuchHero;
+    rsp.iReturn = G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
     return rsp;
   }
   if (teacher->stBattlePos.nRow != -1 && teacher->stBattlePos.nCol != -1) {
-    rsp.iReturn = kTeacherInFormation;
+    rsp.iReturn = G::E_SVR_RET_AT_BATTLES;
     return rsp;
   }
   const int64_t given =
       int64_t(std::max(teacher->iLevel - 1, 0)) * kTeachExpPerLevel + std::max(teacher->iExperienceValue, 0);
   if (given <= 0) {
-    rsp.iReturn = kBadMaterial;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   const int pillId = type == kTeachAdvanced ? kAdvancedPill : kCommonPill;
@@ -260,7 +261,7 @@ G::TGeneralTeachRsp HerosService::teach(Login& u, int teacherId, int heirId, int
   for (G::TUserItemInfo& i : u.vecItemInfo)
     if (i.iItemID == pillId) pill = &i;
   if (type == kTeachAdvanced && (!pill || pill->iCount < 1)) {
-    rsp.iReturn = kNotEnoughAdvancedPills;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_ADVANCE_TEACH_MARTIALARTS;
     return rsp;
   }
   if (type == kTeachAdvanced) --pill->iCount;

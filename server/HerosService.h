@@ -5,22 +5,29 @@
 // evolution is the skill service's (server/SkillService.h). Replies follow
 // simple rules of this server's own, not the game's:
 // - evolution consumes heroes of the same general; each gives its rank + 1
-//   points, and every kEvolutionPointsPerRank points raise the rank;
+//   points, and every kEvolutionPointsPerRank points raise the rank; a hero
+//   not held is NOT_HAVE_THE_GENERAL (for every request), another material
+//   PARA_ERROR;
 // - a recruit takes `soulsPerRecruit` souls of a kind and adds a level-1
 //   hero of the general the soul names (`soulGeneral`: the demo set's soul
 //   table unless a test gives its own; a soul it does not name recruits the
-//   general of its own id), with the next free instance id;
+//   general of its own id), with the next free instance id (NOT_EXIST_SOUL,
+//   NOT_ENOUGH_SOUL);
 // - the chart names every owned general (state 2) and every general a held
 //   soul recruits (state 1), by general id;
 // - a training of kind k (1 to 3) costs the pills and ingots of
-//   `trainCosts` (the demo set's develop table) and adds k x kTrainAttack
+//   `trainCosts` (the demo set's develop table: NOT_ENOUGH_TRAIN_CARD,
+//   NOT_ENOUGH_INGOT, another kind PARA_ERROR) and adds k x kTrainAttack
 //   to the hero's attack, k x kTrainDefence to its defence and takes
 //   k x kTrainTroops off its troops (HP), never below 0;
 // - a transfer removes the teacher (not in the formation, with experience
 //   to give) and adds its experience, counted kTeachExpPerLevel a level,
 //   to the heir's: all of it for the advanced kind, which costs one
 //   advanced pill (kAdvancedPill), kCommonTeachPercent for the common one,
-//   which costs nothing; the reply carries the pill record of its kind.
+//   which costs nothing (ERROR_TEACH_TYPE for another, AT_BATTLES for a
+//   teacher in the formation, PARA_ERROR for one with nothing to give,
+//   NOT_ENOUGH_ADVANCE_TEACH_MARTIALARTS without the pill); the reply
+//   carries the pill record of its kind.
 #pragma once
 #include <map>
 #include <memory>
@@ -39,18 +46,7 @@ class PlayerWorld;
 class HerosService {
  public:
   static constexpr int kEvolutionPointsPerRank = 2;
-  // Result codes of refused requests.
-  static constexpr int kNoSuchHero = 23;
-  static constexpr int kBadMaterial = 3;
-  static constexpr int kNoSuchSoul = 26;
-  static constexpr int kNotEnoughSouls = 28;
-  static constexpr int kNotEnoughPills = 31;
-  static constexpr int kNotEnoughIngots = 2;
-  static constexpr int kBadTrainKind = 3;
   static constexpr int kTrainAttack = 3, kTrainDefence = 2, kTrainTroops = 5;
-  static constexpr int kNotEnoughAdvancedPills = 18;
-  static constexpr int kBadTeachType = 24;
-  static constexpr int kTeacherInFormation = 38;
   static constexpr int kTeachExpPerLevel = 100;
   static constexpr int kCommonTeachPercent = 50;
   static constexpr int kCommonPill = 60610, kAdvancedPill = 60611;

@@ -6,6 +6,7 @@
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
 #include "server/HeroTables.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
@@ -115,14 +116,14 @@ S::TTerriShopGoodsListRsp HonorExchangeService::list(const S::TTerriShopGoodsLis
                                                      G::TGameLoginUserInfo& u) {
   S::TTerriShopGoodsListRsp rsp;
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kIdentityFail;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   catchUp();
   if (req.iListFlag == kPaidFlag) {
     const int price = TerritoryService::kHonourRefreshPrice;
     if (u.iIngotLeftAmount < price) {
-      rsp.iReturn = kTooFewIngots;
+      rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_INGOT;
       return rsp;
     }
     u.iIngotLeftAmount -= price;
@@ -153,7 +154,7 @@ S::TBuyShopGoodsRsp HonorExchangeService::buy(const S::TBuyShopGoodsReq& req, G:
   rsp.iBuyType = req.iBuyType;
   rsp.iLeftCurrency = m_territory.honour();
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kIdentityFail;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   catchUp();
@@ -161,11 +162,11 @@ S::TBuyShopGoodsRsp HonorExchangeService::buy(const S::TBuyShopGoodsReq& req, G:
   auto it = std::find_if(goods.begin(), goods.end(),
                          [&](const G::TShopGoodsInfo& g) { return g.iMallID == req.iMallID; });
   if (it == goods.end()) {
-    rsp.iReturn = kNotInList;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
   } else if (std::find(m_bought.begin(), m_bought.end(), req.iMallID) != m_bought.end()) {
-    rsp.iReturn = kBoughtAlready;
+    rsp.iReturn = G::E_SVR_RET_GOODS_EXED;
   } else if (m_territory.honour() < it->iPrice) {
-    rsp.iReturn = kTooLittleHonour;
+    rsp.iReturn = results::shortOf(kHonourCurrency);
   } else {
     m_territory.addHonour(-it->iPrice);
     m_bought.push_back(req.iMallID);

@@ -9,13 +9,14 @@
 //   when that hour is tomorrow, tag 8 the hour, tag 4 the paid refreshes
 //   of the run;
 // - 18082 of flag 1 (paid) costs the territory's refresh price in ingots
-//   (kTooFewIngots when short) and draws the next list at once, tag 5 1 and
+//   (NOT_ENOUGH_INGOT when short) and draws the next list at once, tag 5 1 and
 //   tag 6 the ingots left;
 // - 18088 of shop kind 4 buys a goods of the current list once per list
 //   for its price (whatever the count asked) and gives its count in the
-//   reply's bag, tag 1 the honour left: kNotInList for goods not in the
-//   list, kBoughtAlready for a second time, kTooLittleHonour when short;
-//   another account's request of either answers 78.
+//   reply's bag, tag 1 the honour left: ITEM_NOT_EXIST for goods not in
+//   the list, GOODS_EXED for a second time, SHOP_PAY_FAIL when short of
+//   honour (results::shortOf: no code names honour); another account's
+//   request of either answers USER_INDENTITY_FAIL.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -37,8 +38,6 @@ class TerritoryService;
 class HonorExchangeService {
  public:
   static constexpr int kListSize = 6, kHonourShopKind = 4, kHonourCurrency = 12;
-  static constexpr int kNotInList = 31, kBoughtAlready = 32, kTooLittleHonour = 676, kTooFewIngots = 27;
-  static constexpr int kIdentityFail = 78;
   static constexpr int kPaidFlag = 1;
   static const std::vector<int>& refreshHours();
 

@@ -4,6 +4,7 @@
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/WyzStream.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
@@ -53,7 +54,7 @@ G::TUserLoginRsp LoginService::loginReply(uint32_t uin) {
     for (const std::string& n : m_options.maleNames) fresh.stUserInfo.vecMChoosedName.push_back(wireText(n));
     for (const std::string& n : m_options.femaleNames)
       fresh.stUserInfo.vecFChoosedName.push_back(wireText(n));
-    fresh.iReturn = kResultNeedInitName;
+    fresh.iReturn = G::E_SVR_RET_LOGIN_NEED_INIT_ACCOUNT_NAME;
     return fresh;
   }
   return rsp;
@@ -64,7 +65,7 @@ G::TCustomHeroInitRsp LoginService::createLord(uint32_t uin, const G::TCustomHer
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string utf8 = ZAduzev::G_CodeConverter::toUtf8(req.sName);
   if (m_options.takenNames.count(utf8) || m_options.takenNames.count(req.sName)) {
-    rsp.iReturn = kResultNameExists;
+    rsp.iReturn = G::E_SVR_RET_NAME_EXISTS;
     return rsp;
   }
   m_created.insert(uin);

@@ -25,8 +25,6 @@ class PlayerWorld;
 
 class LoginService {
  public:
-  static constexpr int kResultNeedInitName = 5;
-  static constexpr int kResultNameExists = 7;
   static constexpr int kLordCreationId = msg::LordCreation::kId;
 
   struct Options {

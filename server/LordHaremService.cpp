@@ -4,6 +4,7 @@
 
 #include "client/Protocol/HaremReq.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -67,17 +68,17 @@ Harem::TChangeHaremRsp LordHaremService::change(G::TGameLoginUserInfo& u, int fl
   const int c = chosen(now);
   if (flag == kPick) {
     if (c >= 0) {
-      rsp.iReturn = kAlreadyChosen;
+      rsp.iReturn = G::E_SVR_RET_ONLY_PRENSET_PICKED_BEAUTY;
       return rsp;
     }
     m_chosen = 0;
   } else if (flag == kChange) {
     if (c < 0) {
-      rsp.iReturn = kNoBeauty;
+      rsp.iReturn = G::E_SVR_RET_HAREM_PRENSET_EMPTY;
       return rsp;
     }
     if (u.iIngotLeftAmount < kChangeCost) {
-      rsp.iReturn = kNotEnoughIngots;
+      rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_INGOT;
       return rsp;
     }
     u.iIngotLeftAmount -= kChangeCost;
@@ -85,7 +86,7 @@ Harem::TChangeHaremRsp LordHaremService::change(G::TGameLoginUserInfo& u, int fl
     rsp.iCurrencyType = kIngots;
     rsp.iCurrencyLeft = u.iIngotLeftAmount;
   } else {
-    rsp.iReturn = kBadChange;
+    rsp.iReturn = G::E_SVR_RET_CHANGE_BEAUTY_REQ_TYPE_ERROR;
     return rsp;
   }
   m_termEnd = now + kTermSeconds;
@@ -99,7 +100,7 @@ Harem::TPresentJewelryRsp LordHaremService::present(G::TGameLoginUserInfo& u, in
   Harem::TPresentJewelryRsp rsp;
   const int c = chosen(now);
   if (c < 0 || kBeauties[c].id != beautyId) {
-    rsp.iReturn = kNotChosen;
+    rsp.iReturn = c < 0 ? G::E_SVR_RET_HAREM_PRENSET_EMPTY : G::E_SVR_RET_ONLY_PRENSET_PICKED_BEAUTY;
     return rsp;
   }
   // Each kind once, with all its pieces.
@@ -109,24 +110,24 @@ Harem::TPresentJewelryRsp LordHaremService::present(G::TGameLoginUserInfo& u, in
     given[i.iItemID] += i.iCount;
   }
   if (given.empty()) {
-    rsp.iReturn = kNoGift;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   int gain = 0;
   for (const auto& g : given) {
     const Jewel* jewel = haremJewel(g.first);
     if (!jewel) {
-      rsp.iReturn = kNotJewelry;
+      rsp.iReturn = G::E_SVR_RET_ITEM_NOT_JEWELRY;
       return rsp;
     }
     if (haremHeld(u, g.first) < g.second) {
-      rsp.iReturn = kNotHeld;
+      rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
       return rsp;
     }
     gain += jewel->intimacy * g.second;
   }
   if (m_intimacy[c] >= kMaxIntimacy) {
-    rsp.iReturn = kIntimacyFull;
+    rsp.iReturn = results::kIntimacyFull;
     return rsp;
   }
   m_intimacy[c] = std::min(kMaxIntimacy, m_intimacy[c] + gain);

@@ -3,17 +3,19 @@
 // - the harem holds the beauties of kBeauties (beauty id, harem row); none
 //   is chosen at first, and each keeps her intimacy for the run;
 // - picking (19002, flag 0) is free and chooses the first beauty for a
-//   term of kTermSeconds (kAlreadyChosen while one is chosen); changing
-//   (flag 1) needs a chosen one (kNoBeauty), costs kChangeCost ingots
-//   (kNotEnoughIngots when short) and chooses the next beauty for a new
-//   term; another flag is kBadChange; the reply names the ingots left;
+//   term of kTermSeconds (ONLY_PRENSET_PICKED_BEAUTY while one is chosen);
+//   changing (flag 1) needs a chosen one (HAREM_PRENSET_EMPTY), costs
+//   kChangeCost ingots (NOT_ENOUGH_INGOT when short) and chooses the next
+//   beauty for a new term; another flag is CHANGE_BEAUTY_REQ_TYPE_ERROR;
+//   the reply names the ingots left;
 // - a term that ran out leaves no beauty chosen;
-// - a gift (19003) goes to the chosen beauty (kNotChosen for another or
-//   none), is at least one piece (kNoGift), every piece jewellery of
-//   kJewels (kNotJewelry) held as often as given (kNotHeld); each piece
-//   raises her intimacy by its kJewels figure up to kMaxIntimacy (a beauty
-//   there is kIntimacyFull); the pieces leave the player and the reply
-//   names their counts left (0 when gone);
+// - a gift (19003) goes to the chosen beauty (ONLY_PRENSET_PICKED_BEAUTY
+//   for another, HAREM_PRENSET_EMPTY for none), is at least one piece
+//   (PARA_ERROR), every piece jewellery of kJewels (ITEM_NOT_JEWELRY) held
+//   as often as given (ITEM_NOT_EXIST); each piece raises her intimacy by
+//   its kJewels figure up to kMaxIntimacy (a beauty there is refused with
+//   this server's results::kIntimacyFull); the pieces leave the player and
+//   the reply names their counts left (0 when gone);
 // - a refusal changes nothing.
 #pragma once
 #include <ctime>
@@ -46,9 +48,6 @@ class LordHaremService {
   static constexpr int kChangeCost = 50;
   static constexpr int kStartIntimacy = 1, kMaxIntimacy = 11;
   static constexpr int kPick = 0, kChange = 1, kIngots = 1;
-  static constexpr int kNotEnoughIngots = 27;
-  static constexpr int kAlreadyChosen = 81, kNoBeauty = 82, kNotChosen = 83, kNoGift = 84, kNotJewelry = 85,
-                       kNotHeld = 86, kIntimacyFull = 87, kBadChange = 88;
 
   using Clock = std::function<std::time_t()>;
   explicit LordHaremService(

@@ -5,6 +5,7 @@
 
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -81,7 +82,7 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
   G::TOfficialPositionDesignatedRsp rsp;
   rsp.iReleasedGHeroID = -1;
   if (positionId < 1 || positionId > kPositionCount) {
-    rsp.iReturn = kNoSuchPosition;
+    rsp.iReturn = G::E_SVR_RET_INVALID_OFFICE_POSITION;
     return rsp;
   }
   forgetGoneHolders(u);
@@ -89,7 +90,7 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
   const int former = holder == m_holders.end() ? -1 : holder->second;
   if (heroId == -1) {
     if (former < 0) {
-      rsp.iReturn = kNotHeld;
+      rsp.iReturn = G::E_SVR_RET_INVALID_OFFICE_POSITION;
       return rsp;
     }
     m_holders.erase(positionId);
@@ -100,15 +101,15 @@ G::TOfficialPositionDesignatedRsp LordPositionService::designate(G::TGameLoginUs
     return rsp;
   }
   if (static_cast<long long>(u.iPrestigeCount) < position(positionId).iNeedPrestige) {
-    rsp.iReturn = kPositionLocked;
+    rsp.iReturn = G::E_SVR_RET_POPULARITY_NOT_ENOUGH;
     return rsp;
   }
   if (!positionHero(u, heroId)) {
-    rsp.iReturn = kNoSuchHero;
+    rsp.iReturn = G::E_SVR_RET_NOT_HAVE_THE_GENERAL;
     return rsp;
   }
   if (former == heroId) {
-    rsp.iReturn = kAlreadyHeld;
+    rsp.iReturn = G::E_SVR_RET_ONCE_MORE_DESIGNATE;
     return rsp;
   }
   // A hero holds one position: the one it leaves is emptied.

@@ -5,13 +5,14 @@
 //   ladder pays and the prestige goods spend) and gives its
 //   holder buff kFirstBuff + p, an even p also kSecondBuff + p (the third
 //   buff is always -1);
-// - setting a hero: the position exists (kNoSuchPosition), is open
-//   (kPositionLocked), the hero is the player's (kNoSuchHero) and does not
-//   hold it already (kAlreadyHeld); a hero that holds another position
+// - setting a hero: the position exists (INVALID_OFFICE_POSITION), is open
+//   (POPULARITY_NOT_ENOUGH: the prestige it opens at), the hero is the
+//   player's (NOT_HAVE_THE_GENERAL) and does not hold it already
+//   (ONCE_MORE_DESIGNATE); a hero that holds another position
 //   leaves it, which the reply lists as emptied beside the set one; the
 //   position's former holder is the released hero (-1 when none);
-// - hero -1 empties a held position (kNotHeld when nobody holds it), its
-//   holder released;
+// - hero -1 empties a held position (INVALID_OFFICE_POSITION when nobody
+//   holds it), its holder released;
 // - the holders' position buffs are group 1 of the heroes' buff map in the
 //   player (the released hero loses it); a refusal changes nothing; a
 //   holder that left the player (offered, say) holds nothing any more.
@@ -35,8 +36,6 @@ class LordPositionService {
   static constexpr int kFirstBuff = 300, kSecondBuff = 400;
   static constexpr int kBuffGroup = 1;
   static constexpr int kHeldState = 1, kEmptyState = 0;
-  static constexpr int kNoSuchPosition = 61, kPositionLocked = 62, kNoSuchHero = 23, kAlreadyHeld = 63,
-                       kNotHeld = 64;
 
   struct Options {
     std::map<int, int> holders;  // position id -> hero id at the start

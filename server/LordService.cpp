@@ -8,6 +8,7 @@
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -75,17 +76,17 @@ G::TWashPropRsp LordService::wash(G::TGameLoginUserInfo& u, int type, std::time_
     return rsp;
   };
   if (type == G::E_WASH_CAPS) {
-    if (lord.iWashCapsCount < 1) return refuse(kNoWashPill);
+    if (lord.iWashCapsCount < 1) return refuse(G::E_SVR_RET_NOT_ENOUGH_WASH_CAPS);
     --lord.iWashCapsCount;
   } else if (type == G::E_WASH_INGOT) {
-    if (u.stExInfo.iNowLeftIngotWashTimes < 1) return refuse(kNoIngotWashes);
-    if (u.iIngotLeftAmount < u.stExInfo.iNowIngotWashAmount) return refuse(kNotEnoughIngots);
+    if (u.stExInfo.iNowLeftIngotWashTimes < 1) return refuse(G::E_SVR_RET_OVER_BUY_WASH_CAPS_TIMES_PERDAY);
+    if (u.iIngotLeftAmount < u.stExInfo.iNowIngotWashAmount) return refuse(G::E_SVR_RET_NOT_ENOUGH_INGOT);
     u.iIngotLeftAmount -= u.stExInfo.iNowIngotWashAmount;
     ++lord.iWashUsedIngotTimes;
     lord.iLastWashUsedIngotTime = static_cast<int>(now);
     ingotWashState(u, now);
   } else {
-    return refuse(kBadOperation);
+    return refuse(G::E_SVR_RET_PARA_ERROR);
   }
   ++lord.iTotalWashTimes;
   std::mt19937 roll(static_cast<unsigned>(lord.iTotalWashTimes));
@@ -121,9 +122,9 @@ G::TSetCustHeroSkillRsp LordService::setSkill(G::TGameLoginUserInfo& u, int key)
   G::TCustomHeroInfo& lord = u.stCustomHeroInfo;
   auto skill = lord.mapCustSkill.find(key);
   if (skill == lord.mapCustSkill.end()) {
-    rsp.iReturn = kNoSuchSkill;
+    rsp.iReturn = G::E_SVR_RET_SKILL_NOT_EXIST;
   } else if (skill->second.iCustSkillFlag != 1) {
-    rsp.iReturn = kSkillLocked;
+    rsp.iReturn = G::E_SVR_RET_CUST_SKILL_NOT_OPEN;
   } else {
     lord.iSkillSlot = key;
     rsp.iReturn = 0;
@@ -136,11 +137,11 @@ G::TCustHeroSkillUpLevelRsp LordService::upgradeSkill(G::TGameLoginUserInfo& u, 
   G::TCustHeroSkillUpLevelRsp rsp;
   auto skill = u.stCustomHeroInfo.mapCustSkill.find(key);
   if (skill == u.stCustomHeroInfo.mapCustSkill.end()) {
-    rsp.iReturn = kNoSuchSkill;
+    rsp.iReturn = G::E_SVR_RET_SKILL_NOT_EXIST;
     return rsp;
   }
   if (souls.empty()) {
-    rsp.iReturn = kNoSouls;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   int exp = 0;
@@ -151,7 +152,9 @@ G::TCustHeroSkillUpLevelRsp LordService::upgradeSkill(G::TGameLoginUserInfo& u, 
     auto held = std::find_if(u.vecSoul.begin(), u.vecSoul.end(),
                              [&](const G::TUserHeroSoul& s) { return s.iSoulID == offered.iSoulID; });
     if (repeated || held == u.vecSoul.end() || held->iCount < offered.iCount) {
-      rsp.iReturn = kNotEnoughSouls;
+      rsp.iReturn = repeated                  ? G::E_SVR_RET_PARA_ERROR
+                    : held == u.vecSoul.end() ? G::E_SVR_RET_NOT_EXIST_SOUL
+                                              : G::E_SVR_RET_NOT_ENOUGH_SOUL;
       return rsp;
     }
     exp += offered.iCount * kSoulExp;
@@ -186,16 +189,16 @@ G::TOperateFateRsp LordService::operateFate(G::TGameLoginUserInfo& u, int op, in
     rsp.iReturn = static_cast<uint32_t>(code);
     return rsp;
   };
-  if (op != kLordLockOp && op != kLordUnlockOp) return refuse(kBadOperation);
-  if (!lordHasFate(lord, fateId)) return refuse(kNoSuchFate);
+  if (op != kLordLockOp && op != kLordUnlockOp) return refuse(G::E_SVR_RET_PARA_ERROR);
+  if (!lordHasFate(lord, fateId)) return refuse(G::E_SVR_RET_THE_FATE_NOT_EXIST);
   if (op == kLordLockOp) {
-    if (isLocked) return refuse(kAlreadyLocked);
-    if (!items || items->iCount < 1) return refuse(kNoLockItem);
-    if (static_cast<int>(locked.size()) >= kLockCap) return refuse(kLockCapReached);
+    if (isLocked) return refuse(G::E_SVR_RET_THE_FATE_LOCKED);
+    if (!items || items->iCount < 1) return refuse(G::E_SVR_RET_NOT_ENOUGH_FATE_LOCK);
+    if (static_cast<int>(locked.size()) >= kLockCap) return refuse(G::E_SVR_RET_OVER_LOCK_FATE_MAX_LIMIT);
     locked.push_back(fateId);
     --items->iCount;
   } else {
-    if (!isLocked) return refuse(kNotLocked);
+    if (!isLocked) return refuse(G::E_SVR_RET_PARA_ERROR);
     locked.erase(std::remove(locked.begin(), locked.end(), fateId), locked.end());
   }
   rsp.iFateLockValue = items ? items->iCount : 0;

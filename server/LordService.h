@@ -1,30 +1,33 @@
 // The lord's own requests over the run's one player. Rules of this server's
 // own. Washes (18013):
-// - a pill wash takes one of the lord's wash pills (kNoWashPill without);
+// - a pill wash takes one of the lord's wash pills (NOT_ENOUGH_WASH_CAPS
+//   without);
 // - an ingot wash costs kFirstIngotPrice ingots and kPriceStep more for each
 //   ingot wash of the day before it, kIngotWashesPerDay a day (UTC days of
-//   the service clock; kNoIngotWashes past them, kNotEnoughIngots when
-//   short); another type is kBadOperation; a refusal changes nothing;
+//   the service clock; OVER_BUY_WASH_CAPS_TIMES_PERDAY past them,
+//   NOT_ENOUGH_INGOT when short); another type is PARA_ERROR; a refusal
+//   changes nothing;
 // - a wash moves attack, defence and troops each by -8 to +16 (at least 1),
 //   keeps the locked fates and draws the others anew from kFatePool, the
 //   lord keeping at least kLordFates fates; the reply carries the new lord,
 //   the ingots, the ingot washes left and the next price.
 // Choosing the skill in use (18015):
-// - the skill is a slot of the lord's custom skills (kNoSuchSkill) that is
-//   unlocked (kSkillLocked); it becomes the lord's iSkillSlot.
+// - the skill is a slot of the lord's custom skills (SKILL_NOT_EXIST) that
+//   is unlocked (CUST_SKILL_NOT_OPEN); it becomes the lord's iSkillSlot.
 // Skill upgrades (18016):
-// - the skill is a slot of the lord's custom skills (kNoSuchSkill), each
-//   offered soul kind held at least as often as offered and listed once
-//   (kNotEnoughSouls), at least one soul (kNoSouls);
+// - the skill is a slot of the lord's custom skills (SKILL_NOT_EXIST), each
+//   offered soul kind held (NOT_EXIST_SOUL) at least as often as offered
+//   (NOT_ENOUGH_SOUL) and listed once, at least one soul (PARA_ERROR);
 // - a soul gives kSoulExp experience; level L needs kNeedPerLevel x L to
 //   pass, up to kMaxSkillLevel (where the rest is kept as progress); the
 //   souls leave the player and the reply lists them.
 // Fate locks (18062):
-// - a fate is one of the lord's (its sFateId ids; kNoSuchFate else);
-// - locking takes one fate-lock item kFateLockItem (kNoLockItem without),
-//   at most kLockCap fates are locked (kLockCapReached), a locked fate is
-//   not locked again (kAlreadyLocked); unlocking a fate not locked is
-//   kNotLocked and gives no item back; another operation is kBadOperation;
+// - a fate is one of the lord's (its sFateId ids; THE_FATE_NOT_EXIST else);
+// - locking takes one fate-lock item kFateLockItem (NOT_ENOUGH_FATE_LOCK
+//   without), at most kLockCap fates are locked (OVER_LOCK_FATE_MAX_LIMIT),
+//   a locked fate is not locked again (THE_FATE_LOCKED); unlocking a fate
+//   not locked is PARA_ERROR and gives no item back; another operation is
+//   PARA_ERROR;
 // - the reply lists the locked fates and the items left; a refusal changes
 //   nothing.
 #pragma once
@@ -44,13 +47,9 @@ class LordService {
  public:
   static constexpr int kFateLockItem = 60621;
   static constexpr int kLockCap = 3;
-  static constexpr int kNoSuchFate = 41, kNoLockItem = 42, kLockCapReached = 43, kAlreadyLocked = 44,
-                       kNotLocked = 45, kBadOperation = 46;
 
-  static constexpr int kNoWashPill = 47, kNoIngotWashes = 48, kNotEnoughIngots = 49;
   static constexpr int kIngotWashesPerDay = 5, kFirstIngotPrice = 20, kPriceStep = 10;
   static constexpr int kLordFates = 3;
-  static constexpr int kNoSuchSkill = 51, kNotEnoughSouls = 52, kNoSouls = 53, kSkillLocked = 54;
   static constexpr int kSoulExp = 10, kNeedPerLevel = 100, kMaxSkillLevel = 10;
   static constexpr int kFatePool[6] = {1, 2, 3, 4, 5, 6};
 

@@ -11,6 +11,7 @@
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
 #include "server/FightFixtures.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/RewardBag.h"
@@ -277,14 +278,14 @@ gs::TPVEProgressRsp PVEService::progress(Player&) {
 gs::TPVERsp PVEService::fight(int stageId, Player& player) {
   newDay();
   const Quest* q = find(stageId);
-  if (!q) return refused(campaign::kUnknownStage);
-  if (!isOpen(*q)) return refused(campaign::kLockedStage);
+  if (!q) return refused(gs::E_SVR_RET_PARA_ERROR);
+  if (!isOpen(*q)) return refused(gs::E_SVR_RET_PVE_CHAPTER_LOCK);
   const auto held = m_records.find(q->id);
   if (isReward(*q) && held != m_records.end() && held->second.nFlag != 0)
-    return refused(campaign::kRewardTaken);
+    return refused(gs::E_SVR_RET_ITEM_ALREADY_RECV);
   const int passes = held == m_records.end() ? 0 : held->second.iPassTimes;
-  if (passes >= q->times) return refused(campaign::kDailyLimit);
-  if (player.stAutoIncreaseGoods.iForage < q->cost) return refused(campaign::kTooLittleForage);
+  if (passes >= q->times) return refused(gs::E_SVR_RET_PVE_OVER_DAY_LIMIT);
+  if (player.stAutoIncreaseGoods.iForage < q->cost) return refused(gs::E_SVR_RET_NOT_ENOUGH_FORAGE);
   if (isReward(*q)) return claim(*q, recordOf(*q), player);
   if (m_fixture.iReturn != 0) return m_fixture;
   gs::TPVERsp rsp = m_fixture;

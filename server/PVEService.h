@@ -5,10 +5,10 @@
 // - a stage is open when it is the first stage of the first chapter, when
 //   a won stage names it among its next stages, when it was fought before,
 //   or (the special boss stage) when every normal stage of its chapter has
-//   three stars; anything else is refused with kLockedStage, an unknown
-//   stage with kUnknownStage;
-// - a fight is refused with kDailyLimit when the stage's passes today
-//   reached its daily limit, and with kTooLittleForage when the player has
+//   three stars; anything else is refused with PVE_CHAPTER_LOCK, an
+//   unknown stage with PARA_ERROR;
+// - a fight is refused with PVE_OVER_DAY_LIMIT when the stage's passes
+//   today reached its daily limit, and with NOT_ENOUGH_FORAGE when the player has
 //   less forage than the stage costs; nothing changes then;
 // - a fight is the run's fixture fight (`--fight NAME`, else "basic"): its
 //   sequence; a win gives what the stage's dialog lists, its row's silver
@@ -23,7 +23,7 @@
 //   fixture with a non-zero result is its own reply and changes nothing;
 // - a reward stage (type 1) is claimed, not fought: its row's coins and
 //   experience go to the player, its flag is set, a second claim is
-//   refused with kRewardTaken;
+//   refused with ITEM_ALREADY_RECV;
 // - the special boss stages cool down (the progress reply's tag 3 and the
 //   fight reply's tag 11 are 0) once one was fought today, else 1;
 // - passes count per day of the service's clock; the progress lasts the
@@ -46,9 +46,6 @@ class GameTestServer;
 class PlayerWorld;
 
 namespace campaign {
-// Result codes of refused fights and claims.
-constexpr int kUnknownStage = 3, kLockedStage = 10, kDailyLimit = 11, kTooLittleForage = 13,
-              kRewardTaken = 90;
 // Currency kinds of a reward bag.
 constexpr int kCoins = rewardbag::kCoins, kIngots = rewardbag::kIngots, kForage = rewardbag::kForage,
               kOrders = rewardbag::kOrders, kExperience = rewardbag::kExperience,

@@ -7,6 +7,7 @@
 #include "server/GroupService.h"
 #include "server/FriendBook.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PurchaseRouter.h"
 #include "server/PlayerWorld.h"
@@ -105,9 +106,9 @@ G::TPVPBattleRsp PVPService::friendFight(const G::TPVPBattleReq& req, Player& u,
   rsp.iReqType = req.iFightSource;
   const std::string fixture = m_friends->fightOf(req.iTargetUin);
   if (fixture.empty()) {
-    rsp.iReturn = kNoSuchOpponent;
+    rsp.iReturn = G::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK;
   } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
-    rsp.iReturn = kNoOrders;
+    rsp.iReturn = G::E_SVR_RET_NO_ENOUGH_MILITARYORDERS;
   }
   if (rsp.iReturn != 0) return rsp;
   LadderFight fight;
@@ -173,11 +174,11 @@ G::TPVPBattleRsp PVPService::battle(const G::TPVPBattleReq& req, Player& u, Push
     return rsp;
   }
   if (target == 0 || target == mine) {
-    rsp.iReturn = kNoSuchOpponent;
+    rsp.iReturn = G::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK;
   } else if (m_attempts < 1) {
-    rsp.iReturn = kNoAttempts;
+    rsp.iReturn = G::E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH;
   } else if (u.stAutoIncreaseGoods.iMilitaryOrders < kOrdersPerFight) {
-    rsp.iReturn = kNoOrders;
+    rsp.iReturn = G::E_SVR_RET_NO_ENOUGH_MILITARYORDERS;
   }
   if (rsp.iReturn != 0) return rsp;
   rsp.stFightSequence = fight.reply.stFightSequence;
@@ -213,7 +214,7 @@ G::TGetPlayerBattlesRsp PVPService::battleInfo(const G::TGetPlayerBattlesReq& re
   if (req.iFightSource != 0 && m_friends) {
     if (!m_friends->friendOf(req.iTargetUin, &mate)) {
       rsp = G::TGetPlayerBattlesRsp();
-      rsp.iReturn = kNoSuchOpponent;
+      rsp.iReturn = G::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK;
     } else if (rsp.iReturn == 0) {
       rsp.stCustomHeroInfo.sName = mate.sName;
     }
@@ -265,7 +266,7 @@ G::TReceivePVPRewardRsp PVPService::receiveReward(const G::TReceivePVPRewardReq&
   bool taken = false;
   for (int s : m_rewardsTaken) taken = taken || s == req.iTimeStamp;
   if (!found || taken) {
-    rsp.iReturn = kRewardTaken;
+    rsp.iReturn = found ? G::E_SVR_RET_PVP_PERIOD_REWARD_RECEIVED : G::E_SVR_RET_PVP_PERIOD_REWARD_NULL;
     return rsp;
   }
   m_rewardsTaken.push_back(found->stamp);
@@ -285,9 +286,9 @@ S::TBuyShopGoodsRsp PVPService::exchange(const S::TBuyShopGoodsReq& req, Player&
   // The request's count is the goods' own number, which the client
   // checks its listed price against and adds: one purchase, one price.
   if (!goods) {
-    rsp.iReturn = kNoSuchGoods;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
   } else if (u.iPrestigeCount < static_cast<unsigned int>(goods->price)) {
-    rsp.iReturn = kTooLittlePrestige;
+    rsp.iReturn = results::shortOf(kPrestigeCurrency);
   } else {
     u.iPrestigeCount -= static_cast<unsigned int>(goods->price);
     giveItem(u, goods->goods, goods->num);
@@ -304,9 +305,9 @@ S::TCommonBuyRsp PVPService::buyAttempts(const S::TCommonBuyReq& req, Player& u)
   const int gain =
       u.stExInfo.iIngotPerBuyPvpGainTimes > 0 ? u.stExInfo.iIngotPerBuyPvpGainTimes : kAttemptsPerPurchase;
   if (u.stExInfo.iNowLeftIngotBuyPvpTimes < 1) {
-    rsp.iReturn = kNoMoreToday;
+    rsp.iReturn = G::E_SVR_RET_COMM_BUY_TIMES_LIMIT;
   } else if (u.iIngotLeftAmount < u.stExInfo.iNowIngotPvpTimesAmount) {
-    rsp.iReturn = kTooFewIngots;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_INGOT;
   } else {
     u.iIngotLeftAmount -= u.stExInfo.iNowIngotPvpTimesAmount;
     u.stExInfo.iNowLeftIngotBuyPvpTimes -= 1;

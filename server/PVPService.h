@@ -8,27 +8,34 @@
 // - 18025 fights the fixture of `--fight` (when it has a ladder part) or
 //   its own ("rival": another player's side); a win against a better rank swaps the two ranks; a
 //   fight costs one attempt and kOrdersPerFight military orders, refused
-//   with 62 without attempts and 74 without orders (nothing changes); the
+//   with PVP_BATTLE_TIMES_NOT_ENOUGH without attempts and
+//   NO_ENOUGH_MILITARYORDERS without orders (nothing changes); a target
+//   not on the ladder is NOT_FIND_PLAYER_PVP_RANK; the
 //   rewards go to the wallet (silver, prestige); a friend fight (request
 //   type not 0) is answered with its flag and changes no rank; with the
 //   run's friend book (setFriendBook) it fights the friend's fixture for
-//   one military order (74 without, kNoSuchOpponent for no friend), pays
+//   one military order (NO_ENOUGH_MILITARYORDERS without,
+//   NOT_FIND_PLAYER_PVP_RANK for no friend), pays
 //   the book's silver and item, marks the friend and pushes the friend
 //   fight notice 18060; every ladder fight is followed by the 18061 notice
 //   push;
 // - 18026 answers with the request's flag at tag 7 and the player's own
 //   formation (the formation service's), under the opponent's name for a
 //   ladder opponent; with the book a friend's under the friend's name with
-//   the friend's account at tag 8 (kNoSuchOpponent for no friend);
+//   the friend's account at tag 8 (NOT_FIND_PLAYER_PVP_RANK for no friend);
 // - 18028 lists the exchange goods (priced in prestige) and the period
-//   rewards; 18027 gives a period reward once (67 when taken);
+//   rewards; 18027 gives a period reward once (PVP_PERIOD_REWARD_RECEIVED
+//   when taken, PVP_PERIOD_REWARD_NULL for one not listed);
 // - 18088 of shop type 3 (its kind of the purchase router) exchanges the
 //   goods' listed price in prestige for the goods' listed number, once a
 //   request, whatever count it carries (the client sends the goods' number
-//   there), as the honour exchange does (kTooLittlePrestige when short);
+//   there), as the honour exchange does (ITEM_NOT_EXIST for goods not
+//   listed, POPULARITY_NOT_ENOUGH when short: prestige is the game's
+//   popularity);
 // - 18095 of buy type 2 (its kind of the common purchases; goods 70007)
 //   sells kAttemptsPerPurchase attempts for ingots while the day's
-//   purchases last (71 none left, 27 too few ingots).
+//   purchases last (COMM_BUY_TIMES_LIMIT none left, NOT_ENOUGH_INGOT too few
+//   ingots).
 #pragma once
 #include <functional>
 #include <string>
@@ -60,9 +67,6 @@ class PVPService {
   static constexpr int kStartAttempts = 5;
   static constexpr int kOrdersPerFight = 1;
   static constexpr int kAttemptsPerPurchase = 5;
-  static constexpr int kNoAttempts = 62, kRewardTaken = 67, kNoOrders = 74;
-  static constexpr int kTooLittlePrestige = 30, kNoSuchGoods = 31, kNoSuchOpponent = 17;
-  static constexpr int kNoMoreToday = 71, kTooFewIngots = 27;
   // The fight without `--fight`: another player's side, a lord and heroes,
   // whose cards take the heroes' art (a campaign's monsters have none there).
   static constexpr const char* kOwnFight = "rival";

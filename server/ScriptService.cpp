@@ -3,6 +3,7 @@
 #include <string>
 
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -14,7 +15,7 @@ G::TLuaUniversalRsp ScriptService::answer(const G::TLuaUniversalReq& req, const 
   G::TLuaUniversalRsp rsp;
   rsp.iCmd = req.iLuaOperSource;
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kOtherAccount;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   switch (req.iLuaOperSource) {
@@ -23,7 +24,7 @@ G::TLuaUniversalRsp ScriptService::answer(const G::TLuaUniversalReq& req, const 
       rsp.sData = std::to_string(u.iLevel) + " " + std::to_string(u.iSilverBalance) + " " +
                   std::to_string(u.iIngotLeftAmount);
       break;
-    default: rsp.iReturn = kUnknownCommand; return rsp;
+    default: rsp.iReturn = G::E_SVR_RET_PARA_ERROR; return rsp;
   }
   rsp.iReturn = 0;
   return rsp;

@@ -6,8 +6,8 @@
 // - kEcho answers the body unchanged (zero bytes included);
 // - kPlayer answers the player's level, silver and ingots as decimal
 //   numbers parted by spaces ("12 5000 300");
-// - another command is refused with kUnknownCommand, another account's
-//   number with kOtherAccount; a refusal answers an empty text.
+// - another command is refused with PARA_ERROR, another account's number
+//   with USER_INDENTITY_FAIL; a refusal answers an empty text.
 #pragma once
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/GameSvrClientProto.h"
@@ -21,7 +21,6 @@ class PlayerWorld;
 class ScriptService {
  public:
   static constexpr int kEcho = 1, kPlayer = 2;
-  static constexpr int kUnknownCommand = 3, kOtherAccount = 78;
 
   explicit ScriptService(PlayerWorld& world) : m_world(world) {}
   void install(GameTestServer& server);

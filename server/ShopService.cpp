@@ -5,6 +5,7 @@
 #include "client/Protocol/Messages.h"
 #include "server/GameTestServer.h"
 #include "server/HeroTables.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PVPService.h"
 #include "server/PlayerWorld.h"
@@ -158,12 +159,12 @@ S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGa
   rsp.iIngotLeftAmount = -1;
   rsp.iHireValue = req.iMallID;
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kIdentityFail;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   const ShopHireKind* kind = shopHireKind(req.iMallID);
   if (!kind) {
-    rsp.iReturn = kNoSuchGoods;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   if (m_goldFreeAt == 0) m_goldFreeAt = now + kGoldWait;
@@ -174,8 +175,12 @@ S::TShopGainSageDoRsp ShopService::hire(const S::TShopGainSageDoReq& req, G::TGa
     if (kind->mall == 3) m_goldFreeAt = now + kGoldWait;
   } else {
     int* wallet = shopBalance(u, kind->currency);
-    if (!wallet || *wallet < kind->price) {
-      rsp.iReturn = kTooLittleMoney;
+    if (!wallet) {
+      rsp.iReturn = G::E_SVR_RET_THIS_CURRENCY_NOT_SUPPORT;
+      return rsp;
+    }
+    if (*wallet < kind->price) {
+      rsp.iReturn = results::shortOf(kind->currency);
       return rsp;
     }
     *wallet -= kind->price;
@@ -262,7 +267,7 @@ S::TQueryGoodsDetailRsp ShopService::contents(int mallId) const {
   } else if (mallId >= 200 && mallId <= 200 + kMaxVip) {
     rsp.vecGoodsBriefInfo = vipPackContents(mallId - 200);
   } else if (mallId != kEmptyPackMall) {
-    rsp.iReturn = kNoContents;
+    rsp.iReturn = G::E_SVR_RET_DROPGOODS_NULL;
   }
   return rsp;
 }
@@ -276,7 +281,7 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
   rsp.iLeftCurrency = -1;
   rsp.iBuyExtra = -1;
   if (req.iUin != u.iUin) {
-    rsp.iReturn = kIdentityFail;
+    rsp.iReturn = G::E_SVR_RET_USER_INDENTITY_FAIL;
     return rsp;
   }
   const std::vector<G::TShopGoodsInfo> all = req.iBuyType == kBuyVipGift ? vipGifts() : goods();
@@ -285,11 +290,11 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
     if (x.iMallID == req.iMallID) g = &x;
   const int count = req.iNum > 0 ? req.iNum : 1;
   if (!g) {
-    rsp.iReturn = kNoSuchGoods;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NOT_EXIST;
     return rsp;
   }
   if (goodsUnits(*g, count) < 0) {
-    rsp.iReturn = kTooMany;
+    rsp.iReturn = G::E_SVR_RET_ITEM_NUM_LIMIT;
     return rsp;
   }
   const int elapsed = static_cast<int>(now - (m_listedAt ? m_listedAt : now));
@@ -297,11 +302,13 @@ S::TBuyShopGoodsRsp ShopService::buy(const S::TBuyShopGoodsReq& req, G::TGameLog
   const long long price = static_cast<long long>(g->iDisPrice == -1 ? g->iPrice : g->iDisPrice) * count;
   const bool limited = g->iMallID == kLimitedMall;
   if (g->iLeftCanBuySecs == 0 || (g->iLeftCanBuySecs > 0 && elapsed >= g->iLeftCanBuySecs)) {
-    rsp.iReturn = kNotOnSale;
+    rsp.iReturn = G::E_SVR_RET_GOODS_OFFSHELF;
   } else if (limited && m_sold[g->iMallID] + count > kStock) {
-    rsp.iReturn = kSoldOut;
-  } else if (!wallet || *wallet < price) {
-    rsp.iReturn = kTooLittleMoney;
+    rsp.iReturn = G::E_SVR_RET_GOODS_EXED;
+  } else if (!wallet) {
+    rsp.iReturn = G::E_SVR_RET_THIS_CURRENCY_NOT_SUPPORT;
+  } else if (*wallet < price) {
+    rsp.iReturn = results::shortOf(g->iCurryType);
   } else {
     *wallet -= static_cast<int>(price);
     // The reply carries what was given, with the new instances' ids, so

@@ -7,15 +7,18 @@
 //   of level 0 counted as an ordinary good by the client; the error of
 //   `--shop-error CODE` (setError) fails every list;
 // - 18087 gives a pack's contents (fragments among them); one pack is
-//   empty, other goods have none (kNoContents);
+//   empty, other goods have none (DROPGOODS_NULL);
 // - 18088 of kinds 0 (goods) and 1 (VIP gifts) spends price x count of the
 //   good's currency and adds the good (items, currencies, souls, heroes,
 //   equipment, skills) to the player, at most rewardbag::kMaxUnits units a
-//   purchase (kTooMany above), and answers with the bag given (its new
-//   instances' ids among it); a limited good sells kStock units (then
-//   kSoldOut), a good no more on sale answers kNotOnSale, too little
-//   money kTooLittleMoney, a request of another account than the player's
-//   78; other shop types are the ladder's;
+//   purchase (ITEM_NUM_LIMIT above), and answers with the bag given (its
+//   new instances' ids among it); a good not listed is ITEM_NOT_EXIST, a
+//   limited good sells kStock units (then GOODS_EXED), a good no more on
+//   sale answers GOODS_OFFSHELF, too little money the shortfall of its
+//   currency (results::shortOf: NOT_ENOUGH_COIN, NOT_ENOUGH_INGOT ...), a
+//   currency no wallet holds THIS_CURRENCY_NOT_SUPPORT, a request of
+//   another account than the player's USER_INDENTITY_FAIL; other shop
+//   types are the ladder's;
 // - 18089 lists three hire kinds (kHireKinds), all paid in ingots (the
 //   hire's reply carries no other balance): copper for kCopperPrice with
 //   kCopperFree free hires a day, silver with one free hire a day, gold
@@ -24,9 +27,9 @@
 //   none (copper); the error of `--shop-error` fails it too;
 // - 18090 hires one of a kind: free while a free hire is left and no
 //   countdown runs (the wallet is untouched, ingots -1 in the reply), else
-//   for the kind's price (kTooLittleMoney when short); gold and silver give
-//   a hero, copper a soul, all kept by the player; an unknown kind answers
-//   kNoSuchGoods, another account 78.
+//   for the kind's price (the shortfall of its currency when short); gold
+//   and silver give a hero, copper a soul, all kept by the player; an
+//   unknown kind answers PARA_ERROR, another account USER_INDENTITY_FAIL.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -51,8 +54,6 @@ class ShopService {
   static constexpr int kMaxVip = 5;
   static constexpr int kShortSale = 90;
   static constexpr int kStock = 2;
-  static constexpr int kNoSuchGoods = 31, kSoldOut = 32, kNotOnSale = 33, kTooLittleMoney = 27;
-  static constexpr int kNoContents = 34, kTooMany = 35, kIdentityFail = 78;
   static constexpr int kBuyGoods = 0, kBuyVipGift = 1;
   static constexpr int kHireKinds = 3, kCopperFree = 3, kCopperPrice = 20, kGoldWait = 7200,
                        kPreviewHeads = 2;

@@ -7,6 +7,7 @@
 #include "client/Protocol/WyzStream.h"
 #include "server/FormulaScripts.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 
@@ -65,33 +66,37 @@ G::TSkillEvolutionRsp SkillService::evolve(G::TGameLoginUserInfo& u, int skillId
   G::TSkillEvolutionRsp rsp;
   G::TGameSkill* skill = findSkill(u.vecGameSkill, skillId);
   if (!skill) {
-    rsp.iReturn = kNoSuchSkill;
+    rsp.iReturn = G::E_SVR_RET_SKILL_NOT_EXIST;
     return rsp;
   }
   std::set<int> seen;
   for (int id : materials) {
     const G::TGameSkill* m = findSkill(u.vecGameSkill, id);
-    if (id == skillId || !seen.insert(id).second || !m) {
-      rsp.iReturn = kBadMaterial;
+    if (id == skillId || !seen.insert(id).second) {
+      rsp.iReturn = G::E_SVR_RET_SKILL_REPEAT;
+      return rsp;
+    }
+    if (!m) {
+      rsp.iReturn = G::E_SVR_RET_SKILL_NOT_EXIST;
       return rsp;
     }
     if (skillCarried(*m)) {
-      rsp.iReturn = kCarriedMaterial;
+      rsp.iReturn = G::E_SVR_RET_AT_BATTLES_SKILL;
       return rsp;
     }
   }
   // What the upgrade screen previews, from the same script.
   const formulas::Climb c = formulas::skillEvolution(u.vecGameSkill, skillId, materials, m_options.levelExp);
   if (!c.ok) {
-    rsp.iReturn = kNoSuchSkill;
+    rsp.iReturn = G::E_SVR_RET_TABLECFG_ERROR;
     return rsp;
   }
   if (c.top) {
-    rsp.iReturn = kTopLevel;
+    rsp.iReturn = G::E_SVR_RET_SKILL_TOP_LEVEL;
     return rsp;
   }
   if (materials.empty()) {
-    rsp.iReturn = kBadMaterial;
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
     return rsp;
   }
   skill->iLevel = c.reached;

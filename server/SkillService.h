@@ -1,12 +1,15 @@
 // The skill evolution request (SkillEvolution) of the local server, over a player's
 // skills (the demo login's, or a test's). Replies follow simple rules of
 // this server's own, not the game's:
-// - the consumed skills must be held, distinct, other than the target and
-//   carried by nobody (no formation cell);
+// - the target must be held (SKILL_NOT_EXIST), the consumed skills held
+//   (SKILL_NOT_EXIST), distinct and other than the target (SKILL_REPEAT),
+//   carried by nobody (no formation cell: AT_BATTLES_SKILL) and at least
+//   one (PARA_ERROR);
 // - the target gets what the client's formula script previews
 //   (server/FormulaScripts.h): the level reached and the experience into it,
 //   the last level keeping what is left past it; a skill at its last level
-//   (no row for the next) refuses an evolution;
+//   (no row for the next) refuses an evolution (SKILL_TOP_LEVEL), one
+//   without rows TABLECFG_ERROR;
 // - nothing changes on a refused request.
 #pragma once
 #include <map>
@@ -23,12 +26,6 @@ class PlayerWorld;
 
 class SkillService {
  public:
-  // Result codes of refused requests.
-  static constexpr int kNoSuchSkill = 50;
-  static constexpr int kBadMaterial = 51;
-  static constexpr int kCarriedMaterial = 52;
-  static constexpr int kTopLevel = 53;
-
   struct Player {
     std::vector<GameSvrClientProto::TGameSkill> skills;
   };

@@ -17,6 +17,7 @@
 #include "server/FightFixtures.h"
 #include "server/DemoTables.h"
 #include "server/GameTestServer.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "server/PlayerWorld.h"
 #include "server/WireText.h"
@@ -228,12 +229,16 @@ msg::TerritoryProgress::Reply TerritoryService::progress(const msg::TerritoryPro
 msg::TerritoryFight::Reply TerritoryService::fight(const msg::TerritoryFight::Request& req,
                                                    GameSvrClientProto::TGameLoginUserInfo& u) {
   G::TTerritoryFightRsp rsp;
+  if (owns(req.iCityID)) {
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_CITY_ALREADY_OWN;
+    return rsp;
+  }
   if (!attackable(req.iCityID)) {
-    rsp.iReturn = kNotAttackable;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_CITY_LOCKED;
     return rsp;
   }
   if (u.stAutoIncreaseGoods.iForage < kForagePerAttack) {
-    rsp.iReturn = kTooLittleForage;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_FORAGE;
     return rsp;
   }
   G::TPVERsp fixture;
@@ -271,7 +276,7 @@ msg::UpgradeCity::Reply TerritoryService::upgrade(const msg::UpgradeCity::Reques
     for (int id : req.vecCityID) {
       auto it = m_upgrades.find(id);
       if (it == m_upgrades.end()) {
-        rsp.iReturn = kUpgradeNotIn;
+        rsp.iReturn = G::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN;
         rsp.stCity = cityRecord(id);
         return rsp;
       }
@@ -284,28 +289,36 @@ msg::UpgradeCity::Reply TerritoryService::upgrade(const msg::UpgradeCity::Reques
     rsp.iSilverBalance = u.iSilverBalance;
     return rsp;
   }
-  if (req.iOpType != kUpgradeStart || req.vecCityID.empty()) {
-    rsp.iReturn = kNotYourCity;
+  if (req.iOpType != kUpgradeStart) {
+    rsp.iReturn = G::E_SVR_RET_PARA_ERROR;
+    return rsp;
+  }
+  if (req.vecCityID.empty()) {
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_UPGRADE_CITY_BATCH_INVALID;
     return rsp;
   }
   int silver = 0;
   for (int id : req.vecCityID) {
-    if (!owns(id) || m_upgrades.count(id)) {
-      rsp.iReturn = kNotYourCity;
+    if (!owns(id)) {
+      rsp.iReturn = G::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_OWN;
+      return rsp;
+    }
+    if (m_upgrades.count(id)) {
+      rsp.iReturn = G::E_SVR_RET_TERRITORY_UPGRADE_CITY_ALREADY;
       return rsp;
     }
     if (m_cities[id].level >= kMaxLevel) {
-      rsp.iReturn = kCityAtTop;
+      rsp.iReturn = G::E_SVR_RET_TERRITORY_UPGRADE_CITY_LVL_REACH_TOP;
       return rsp;
     }
     silver += upgradeSilver(m_cities[id].level + 1);
   }
   if (m_upgrades.size() + req.vecCityID.size() > size_t(kMaxUpgrades)) {
-    rsp.iReturn = kTooManyUpgrades;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_UPGRADE_CITY_COUNT_REACH_TOP;
     return rsp;
   }
   if (u.iSilverBalance < silver) {
-    rsp.iReturn = kTooLittleSilver;
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_COIN;
     return rsp;
   }
   for (int id : req.vecCityID) {
@@ -327,7 +340,7 @@ msg::UpgradeCityConfirm::Reply TerritoryService::confirmUpgrade(const msg::Upgra
   T::TUpgradeCityConfirmRsp rsp;
   auto it = m_upgrades.find(req.iCityID);
   if (it == m_upgrades.end()) {
-    rsp.iReturn = kCacheNotFound;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_CACHE_NOT_FIND;
     return rsp;
   }
   if (it->second.endsAt > now()) {
@@ -365,15 +378,16 @@ msg::PayTaxes::Reply TerritoryService::payTaxes(const msg::PayTaxes::Request& re
   dayTurn();
   T::TPayTaxesRsp rsp;
   const bool bought = req.iTimesUsedUp != 0;
-  if (!bought && m_freeLeft < 1) rsp.iReturn = kNoCollections;
-  if (bought && m_ingotLeft < 1) rsp.iReturn = kNoCollections;
-  if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice) rsp.iReturn = kTooFewIngots;
+  if (!bought && m_freeLeft < 1) rsp.iReturn = G::E_SVR_RET_OVER_TIMES;
+  if (bought && m_ingotLeft < 1) rsp.iReturn = G::E_SVR_RET_OVER_TIMES;
+  if (bought && rsp.iReturn == 0 && u.iIngotLeftAmount < kCollectionPrice)
+    rsp.iReturn = G::E_SVR_RET_NOT_ENOUGH_INGOT;
   if (rsp.iReturn != 0) return rsp;
   int silver = 0;
   for (const auto& c : m_cities) silver += storedSilver(c.first, c.second);
   // A collection of nothing is no collection: the day's count stays.
   if (silver == 0) {
-    rsp.iReturn = kNothingStored;
+    rsp.iReturn = G::E_SVR_RET_TERRITORY_PAYTAXES_NO_SLIVER;
     return rsp;
   }
   for (auto& c : m_cities)
@@ -410,12 +424,12 @@ msg::AskFriendsGarrison::Reply TerritoryService::garrison(const msg::AskFriendsG
     pushes.push<msg::CancelGarrisonCityPush>(push);
   };
   if (!owns(req.iCityID)) {
-    rsp.iReturn = kNotYourCity;
+    rsp.iReturn = G::E_SVR_RET_INVALID_CITY_FOR_GARRISON;
   } else if (req.iOpType == kOpOpen) {
     if (!garrisonable(req.iCityID)) {
-      rsp.iReturn = kNotGarrisonable;
+      rsp.iReturn = G::E_SVR_RET_INVALID_CITY_FOR_GARRISON;
     } else if (held == 0 && int(m_garrisons.size()) >= places()) {
-      rsp.iReturn = kGarrisonFull;
+      rsp.iReturn = G::E_SVR_RET_NO_ENOUGH_CITY_FOR_GARRISON;
     } else {
       rsp.iOpType = kStateOpen;
       m_garrisons[req.iCityID] = kStateFriend;

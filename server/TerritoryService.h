@@ -19,27 +19,35 @@
 //   fights spend them, and a new day (UTC) gives them back; the popularity of the replies is
 //   the prestige the lord holds (no upgrade gives any);
 // - 18067 attacks a city that borders one of the player's (refused with
-//   kNotAttackable, kTooLittleForage without kForagePerAttack forage); the
+//   TERRITORY_CITY_LOCKED, TERRITORY_CITY_ALREADY_OWN for one of the
+//   player's, NOT_ENOUGH_FORAGE without kForagePerAttack forage); the
 //   fight is the run's fixture (`--fight`) or "basic": a won fight takes
 //   the city at level 1 with grade 3, gives kWinSilver silver and
 //   kWinExperience experience (no honour: its reply carries none), and
 //   the run's first won fight raises the lord one level; a lost fight
 //   takes only the forage;
-// - 18068 op 1 starts upgrades (the city's, owned and below kMaxLevel,
-//   at most kMaxUpgrades at once): level L+1 costs kSilverPerLevel x
-//   (L+1) silver and takes kSecondsPerLevel x (L+1) seconds; op 2 cancels
-//   and gives the silver back; a cancel of a city not upgrading is
-//   kUpgradeNotIn (661) with the city;
-// - 18080 confirms: 652 for a city not upgrading, not finished with the
-//   seconds left, else the city's level rises;
+// - 18068 op 1 starts upgrades (the city's, owned and not upgrading
+//   already, below kMaxLevel, at most kMaxUpgrades at once: refused with
+//   TERRITORY_UPGRADE_CITY_NOT_OWN, _ALREADY, _LVL_REACH_TOP and
+//   _COUNT_REACH_TOP, an empty list _BATCH_INVALID): level L+1 costs
+//   kSilverPerLevel x (L+1) silver (NOT_ENOUGH_COIN) and takes
+//   kSecondsPerLevel x (L+1) seconds; op 2 cancels and gives the silver
+//   back; a cancel of a city not upgrading is TERRITORY_UPGRADE_CITY_NOT_IN
+//   with the city; another op PARA_ERROR;
+// - 18080 confirms: TERRITORY_CACHE_NOT_FIND for a city not upgrading
+//   (which the client drops), not finished with the seconds left, else the
+//   city's level rises;
 // - silver cities store kSilverPerPeriod x level silver every
 //   kPeriodSeconds up to kSilverCapPerLevel x level; 18079 lists what each
 //   holds, 18076 collects it all: free while the day's kFreeCollections
 //   last, else (flag 1) for kCollectionPrice ingots while the day's
-//   kIngotCollections last (kNoCollections, kTooFewIngots); with nothing
-//   stored it is refused (kNothingStored) and spends no collection;
-// - 18077 op 2 opens a city to friends while places last (one place per
-//   kCitiesPerPlace cities held): a friend ("好友N") garrisons it at once
+//   kIngotCollections last (OVER_TIMES, NOT_ENOUGH_INGOT); with nothing
+//   stored it is refused (TERRITORY_PAYTAXES_NO_SLIVER) and spends no
+//   collection;
+// - 18077 op 2 opens a city of the player's but a defence city
+//   (INVALID_CITY_FOR_GARRISON) to friends while places last (one place
+//   per kCitiesPerPlace cities held, NO_ENOUGH_CITY_FOR_GARRISON): a
+//   friend ("好友N") garrisons it at once
 //   (push 18070); op 1 dismisses the friend (push 18071), op 3 closes the
 //   city (and a friend there leaves, push 18071);
 // - the day's counters come back at the server's midnight (UTC), and
@@ -74,11 +82,6 @@ class TerritoryService {
   static constexpr int kForagePerAttack = 2, kWinSilver = 300, kWinExperience = 100;
   static constexpr int kBaseTroops = 2200, kTroopsPerLevel = 100, kCitiesPerPlace = 3;
   static constexpr int kStartHonour = 100, kHonourRefreshPrice = 20, kWinGrade = 3;
-  // Result codes.
-  static constexpr int kNotYourCity = 650, kCityAtTop = 651, kCacheNotFound = 652, kTooLittleSilver = 653;
-  static constexpr int kTooManyUpgrades = 654, kNoCollections = 655, kNotAttackable = 656;
-  static constexpr int kGarrisonFull = 657, kNotGarrisonable = 658, kNothingStored = 659, kUpgradeNotIn = 661;
-  static constexpr int kTooLittleForage = 5, kTooFewIngots = 27;
   // The demo player's cities and their levels.
   static const std::map<int, int>& startCities();
 

@@ -8,7 +8,7 @@
 #include "ZEL_Framework/framework/item/core/Component.h"
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/Util/ScreenKit.h"
 
 namespace zelframe {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/Messages.h"
@@ -73,7 +74,7 @@ TEST_F(Affairs, TheRunsSettledAffairPaysAtOnceAndOnce) {
   ASSERT_EQ(paid.iReturn, 0);
   EXPECT_EQ(paid.stGeneral.iID, kFirstHero);
   EXPECT_EQ(silver(), 100 + 500);
-  EXPECT_EQ(gain(kFirstHero, 1, 1).iReturn, ActivityAffairService::kNoSuchAffair);
+  EXPECT_EQ(gain(kFirstHero, 1, 1).iReturn, GameSvrClientProto::E_SVR_RET_INVALID_GOV_AFFAIR_ACTIVITY);
   EXPECT_EQ(silver(), 100 + 500);
 }
 
@@ -89,11 +90,12 @@ TEST_F(Affairs, ARefusedSendTakesNoSlotAndANewAffairIsNotDoneBeforeItsTime) {
     const char* name;
     int hero, affair, slot, code;
   } refused[] = {
-      {"no such slot", kSecondHero, 1, ActivityAffairService::kSlots, ActivityAffairService::kNoSuchSlot},
-      {"a slot to unlock first", kSecondHero, 1, 2, ActivityAffairService::kSlotBusy},
-      {"no such affair", kSecondHero, 9, 0, ActivityAffairService::kNoSuchAffair},
-      {"a hero not held", 999, 1, 0, ActivityAffairService::kNotYourHero},
-      {"a hero away already", kFirstHero, 1, 0, ActivityAffairService::kHeroBusy},
+      {"no such slot", kSecondHero, 1, ActivityAffairService::kSlots,
+       GameSvrClientProto::E_SVR_RET_GOV_AFFAIR_NO_VALID_SLOT},
+      {"a slot to unlock first", kSecondHero, 1, 2, GameSvrClientProto::E_SVR_RET_GOV_AFFAIR_NO_VALID_SLOT},
+      {"no such affair", kSecondHero, 9, 0, GameSvrClientProto::E_SVR_RET_INVALID_GOV_AFFAIR_ACTIVITY},
+      {"a hero not held", 999, 1, 0, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+      {"a hero away already", kFirstHero, 1, 0, GameSvrClientProto::E_SVR_RET_GENERAL_ALREADY_IN_SLOT},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
@@ -102,7 +104,7 @@ TEST_F(Affairs, ARefusedSendTakesNoSlotAndANewAffairIsNotDoneBeforeItsTime) {
   }
   ASSERT_EQ(send(kSecondHero, 1, 0).iReturn, 0);
   EXPECT_NE(slot0(), free);
-  EXPECT_EQ(gain(kSecondHero, 1, 0).iReturn, ActivityAffairService::kNotFinished);
+  EXPECT_EQ(gain(kSecondHero, 1, 0).iReturn, GameSvrClientProto::E_SVR_RET_GOV_AFFAIR_NOT_END);
   EXPECT_EQ(silver(), 100);
 }
 

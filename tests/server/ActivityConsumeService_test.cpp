@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/GameSvrClientReqShop.h"
@@ -66,7 +67,7 @@ TEST_F(Accumulate, ALoginRewardReachedGivesItsPieceOnce) {
   EXPECT_EQ(rsp.iAccumulativeCfgId, kFifthLoginReward);
   EXPECT_EQ(held(services.world().player(), kFifthLoginGoods), 1);
   EXPECT_EQ(take(ActivityConsumeService::kLoginActivity, kFifthLoginReward).iReturn,
-            ActivityConsumeService::kAlreadyTaken);
+            GameSvrClientProto::E_SVR_RET_ITEM_ALREADY_RECV);
   EXPECT_EQ(held(services.world().player(), kFifthLoginGoods), 1);
   // The activity's list shows it taken.
   bool taken = false;
@@ -82,11 +83,13 @@ TEST_F(Accumulate, ARewardNotReachedUnknownOrOutOfTimeGivesNothing) {
     const char* name;
     int activity, reward, code;
   } refused[] = {
-      {"the seventh login", ActivityConsumeService::kLoginActivity, 15, ActivityConsumeService::kNotReached},
+      {"the seventh login", ActivityConsumeService::kLoginActivity, 15,
+       GameSvrClientProto::E_SVR_RET_ITEM_NO_RIGHT_TO_RECV},
       {"100 ingots not spent", ActivityConsumeService::kConsumeActivity, 21,
-       ActivityConsumeService::kNotReached},
-      {"no such reward", ActivityConsumeService::kLoginActivity, 99, ActivityConsumeService::kNoSuchReward},
-      {"no such activity", 7, 11, ActivityConsumeService::kNoSuchActivity},
+       GameSvrClientProto::E_SVR_RET_ITEM_NO_RIGHT_TO_RECV},
+      {"no such reward", ActivityConsumeService::kLoginActivity, 99,
+       GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST},
+      {"no such activity", 7, 11, GameSvrClientProto::E_SVR_RET_INVALID_ACCUMULATE_ACTIVITY},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
@@ -95,7 +98,7 @@ TEST_F(Accumulate, ARewardNotReachedUnknownOrOutOfTimeGivesNothing) {
   }
   services.activities().setPhase(ActivityConsumeService::kEnded);
   EXPECT_EQ(take(ActivityConsumeService::kLoginActivity, kFifthLoginReward).iReturn,
-            ActivityConsumeService::kNotRunning);
+            GameSvrClientProto::E_SVR_RET_ACTIVITY_NOT_IN_ACT_TIME);
   EXPECT_TRUE(services.world().player().vecItemInfo.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReqShop.h"
 #include "client/Protocol/Messages.h"
@@ -63,16 +64,16 @@ TEST_F(DailyTasks, AFinishedTasksPointsOpenARewardThatPaysOnce) {
   ASSERT_EQ(rsp.iReturn, 0);
   EXPECT_EQ(rsp.stRewardInfo.iParam1, 1);
   EXPECT_EQ(silver(), 100 + 2000);
-  EXPECT_EQ(claim(1).iReturn, DailyTaskService::kAlreadyClaimed);
+  EXPECT_EQ(claim(1).iReturn, GameSvrClientProto::E_SVR_RET_DAILY_QUEST_REWARD_ALREADY_RECV);
   EXPECT_EQ(silver(), 100 + 2000);
 }
 
 TEST_F(DailyTasks, ARewardAboveThePointsTakenOrUnknownPaysNothing) {
-  EXPECT_EQ(claim(1).iReturn, DailyTaskService::kTooFewPoints);
+  EXPECT_EQ(claim(1).iReturn, GameSvrClientProto::E_SVR_RET_DAILY_QUEST_REWARD_CAN_NOT_RECV);
   G::TDailyQuestFinishTaskRsp push;
   ASSERT_TRUE(tasks().move(DailyTaskService::kTaskWash, push));  // 10 points
-  EXPECT_EQ(claim(1).iReturn, DailyTaskService::kTooFewPoints);
-  EXPECT_EQ(claim(9).iReturn, DailyTaskService::kNoSuchReward);
+  EXPECT_EQ(claim(1).iReturn, GameSvrClientProto::E_SVR_RET_DAILY_QUEST_REWARD_CAN_NOT_RECV);
+  EXPECT_EQ(claim(9).iReturn, GameSvrClientProto::E_SVR_RET_INVALID_DAILY_QUEST_ID);
   EXPECT_EQ(silver(), 100);
   EXPECT_TRUE(services.world().player().vecItemInfo.empty());
 }

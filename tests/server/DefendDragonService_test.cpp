@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/BloodyBattleReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
@@ -118,7 +119,7 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
   // Nine stars pay for slot 2 (3 stars), not for slot 1 (15).
   C::TBloodyBattleSpecialReward dear;
   dear.vecAttrAdd = {offered.vecAttrAdd[1]};
-  EXPECT_EQ(chooseToday(dear).iReturn, DefendDragonService::kTooFewStars);
+  EXPECT_EQ(chooseToday(dear).iReturn, G::E_SVR_RET_NOT_ENOUGH_STAR);
   C::TBloodyBattleSpecialReward chosen;
   chosen.vecAttrAdd = {offered.vecAttrAdd[2]};
   chosen.vecGoodsInfo = {offered.vecGoodsInfo[2]};
@@ -169,20 +170,20 @@ TEST_F(DragonRun, ARunGoesThroughItsPagesToTheSummary) {
 
 TEST_F(DragonRun, RequestsOffTheirPageOrChoiceAreRefusedAndChangeNothing) {
   init();
-  EXPECT_EQ(fight(1, 11).iReturn, DefendDragonService::kWrongPage);
-  EXPECT_EQ(chooseYesterday({}).iReturn, DefendDragonService::kWrongPage);
-  EXPECT_EQ(chooseToday(C::TBloodyBattleSpecialReward()).iReturn, DefendDragonService::kWrongPage);
+  EXPECT_EQ(fight(1, 11).iReturn, G::E_SVR_RET_PARA_ERROR);
+  EXPECT_EQ(chooseYesterday({}).iReturn, G::E_SVR_RET_PARA_ERROR);
+  EXPECT_EQ(chooseToday(C::TBloodyBattleSpecialReward()).iReturn, G::E_SVR_RET_PARA_ERROR);
   EXPECT_EQ(dragon.runsLeft(), DefendDragonService::kRunsPerDay);
   B::TBloodyBattleGetYDSpecialRewardRsp started = start();
-  EXPECT_EQ(start().iReturn, DefendDragonService::kWrongPage);
+  EXPECT_EQ(start().iReturn, G::E_SVR_RET_PARA_ERROR);
   C::TAttrAdd forged = started.stYDSpecialRewardPageInfo.vecYDAttrAdd[0];
   forged.fAttrValue = 0.5f;
-  EXPECT_EQ(chooseYesterday({forged}).iReturn, DefendDragonService::kNoSuchChoice);
-  EXPECT_EQ(chooseYesterday({}).iReturn, DefendDragonService::kNoSuchChoice);
+  EXPECT_EQ(chooseYesterday({forged}).iReturn, G::E_SVR_RET_PARA_ERROR);
+  EXPECT_EQ(chooseYesterday({}).iReturn, G::E_SVR_RET_PARA_ERROR);
   EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_START_REWARD);
   chooseYesterday({started.stYDSpecialRewardPageInfo.vecYDAttrAdd[0]});
   const struct { int chapter, child; } wrong[] = {{2, 21}, {1, 14}, {1, 10}, {1, 21}};
-  for (const auto& w : wrong) EXPECT_EQ(fight(w.chapter, w.child).iReturn, DefendDragonService::kNoSuchEnemy);
+  for (const auto& w : wrong) EXPECT_EQ(fight(w.chapter, w.child).iReturn, G::E_SVR_RET_PARA_ERROR);
   EXPECT_EQ(world.player().iSilverBalance, 1000);
   EXPECT_EQ(dragon.page(), DefendDragonService::PAGE_ENEMIES);
 }
@@ -193,7 +194,7 @@ TEST_F(DragonRun, TheRunsLastTheDay) {
     if (run == 0) chooseYesterday({init().stYDSpecialRewardPageInfo.vecYDAttrAdd[0]});
     EXPECT_NE(fight(1, 13).stFightSequence.iWin, 0);
   }
-  EXPECT_EQ(start().iReturn, DefendDragonService::kNoRunsLeft);
+  EXPECT_EQ(start().iReturn, G::E_SVR_RET_NOT_ENOUGH_BLOODY_BATTLE_FIGHT_COUNT);
   EXPECT_EQ(init().stIndexPageInfo.iLeftBattleCount, 0);
   // A run left open on the page of enemies closes with the day.
   now += kDay;
@@ -225,12 +226,12 @@ TEST(HeavenService, OfferingsTakeTheHeroesOutsideTheFormation) {
     std::vector<int> ids;
     int code;
   } refused[] = {
-      {{}, HeavenService::kBadOffering},
-      {{2, 2}, HeavenService::kBadOffering},
-      {{2, 3, 5, 6, 7, 8, 9}, HeavenService::kBadOffering},
-      {{2, 9}, HeavenService::kNoSuchHero},
-      {{2, 1}, HeavenService::kInFormation},
-      {{4}, HeavenService::kInFormation},
+      {{}, G::E_SVR_RET_PARA_ERROR},
+      {{2, 2}, G::E_SVR_RET_GENERAL_REPEAT},
+      {{2, 3, 5, 6, 7, 8, 9}, G::E_SVR_RET_PARA_ERROR},
+      {{2, 9}, G::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+      {{2, 1}, G::E_SVR_RET_AT_BATTLES},
+      {{4}, G::E_SVR_RET_AT_BATTLES},
   };
   for (const auto& r : refused) EXPECT_EQ(HeavenService::offer(u, r.ids).iReturn, r.code);
   EXPECT_EQ(u.vecGameHerosInfo.size(), 4u);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReqTerritory.h"
 #include "client/Protocol/Messages.h"
@@ -75,24 +76,27 @@ TEST_F(Enemy, ANewMatchCostsItsOrdersAndTheCurrentOneIsFree) {
   EXPECT_EQ(match(kNew).stMatcherInfo.iParam0, EnemyTerritoryService::uinOf(1));
   EXPECT_EQ(orders(), 5 - 2 * EnemyTerritoryService::kMatchOrders);
   // One order left of the two a match costs.
-  EXPECT_EQ(match(kNew).iReturn, EnemyTerritoryService::kTooFewOrders);
+  EXPECT_EQ(match(kNew).iReturn, GameSvrClientProto::E_SVR_RET_NO_ENOUGH_MILITARYORDERS);
   EXPECT_EQ(orders(), 1);
   EXPECT_EQ(enemies().enemy(), 1);
 }
 
 // Enemy 0 holds rows 1 to 4 but the cities whose id is a multiple of 5.
 TEST_F(Enemy, AFightWithNoMatchOrOnACityNotTheEnemysChangesNothing) {
-  EXPECT_EQ(fight(EnemyTerritoryService::uinOf(0), 1008).iReturn, EnemyTerritoryService::kNoMatch);
+  EXPECT_EQ(fight(EnemyTerritoryService::uinOf(0), 1008).iReturn,
+            GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_CUR_MATCHER);
   ASSERT_EQ(match(kNew).iReturn, 0);
   const struct {
     const char* name;
     uint32_t enemy;
     int city, code;
   } refused[] = {
-      {"another enemy", EnemyTerritoryService::uinOf(1), 1008, EnemyTerritoryService::kNoMatch},
-      {"a city of row 0", EnemyTerritoryService::uinOf(0), 1001, EnemyTerritoryService::kNotEnemyCity},
+      {"another enemy", EnemyTerritoryService::uinOf(1), 1008,
+       GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_CUR_MATCHER},
+      {"a city of row 0", EnemyTerritoryService::uinOf(0), 1001,
+       GameSvrClientProto::E_SVR_RET_TERRITORY_MATCHER_NOT_OWN_CITY},
       {"a city it does not hold", EnemyTerritoryService::uinOf(0), 1010,
-       EnemyTerritoryService::kNotEnemyCity},
+       GameSvrClientProto::E_SVR_RET_TERRITORY_MATCHER_NOT_OWN_CITY},
   };
   const int troops = enemies().troops();
   for (const auto& r : refused) {

@@ -2,6 +2,7 @@
 // script show (a piece's base money x (its level + 1)), charged by the
 // equipment screen's upgrade and the formation screen's strengthening alike
 // (both the one upgrade request, the equipment service's).
+#include "client/Protocol/ServerResult.h"
 #include "server/EquipmentService.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST(EquipPrices, StepsAddUpAndAPieceWithoutAPriceIsNotRaised) {
   RunServices unknownRun(onePiece(999, 1), RunPart().add<EquipmentService>(once));
   PlayerWorld& unknown = unknownRun.world();
   EquipmentService& none = unknownRun.get<EquipmentService>();
-  EXPECT_EQ(none.upgrade({{7, 1}}).iReturn, EquipmentService::kNoSuchPiece);
+  EXPECT_EQ(none.upgrade({{7, 1}}).iReturn, G::E_SVR_RET_TABLECFG_ERROR);
   EXPECT_EQ(unknown.player().iSilverBalance, kSilver);
   EXPECT_EQ(unknown.player().vecEquipmentInfo[0].iEquipLevel, 1);
 }
@@ -81,7 +82,7 @@ struct CapCase {
 } const kCaps[] = {
     {"to the top from 8, as the screen previews", 8, 99, 13, 11000, 0},
     {"one step from the lord's own level", 12, 1, 13, 2600, 0},
-    {"a piece above the lord's level", 13, 1, 13, 0, EquipmentService::kOverPlayerLevel},
+    {"a piece above the lord's level", 13, 1, 13, 0, GameSvrClientProto::E_SVR_RET_EQUIP_TOP_LEVEL},
 };
 
 TEST(EquipPrices, ALordLevelCapsAStepAsTheScreenDoes) {
@@ -151,8 +152,8 @@ TEST(EquipEvolution, APieceAtTheTopRankOrWithoutARowIsNotEvolved) {
     const char* name;
     int equipId, rank, code;
   } const cases[] = {
-      {"rank 5 needs nothing more", 500, 5, EquipmentService::kTopRank},
-      {"no equipment row", 999, 0, EquipmentService::kNoSuchPiece},
+      {"rank 5 needs nothing more", 500, 5, GameSvrClientProto::E_SVR_RET_EQUIP_TOP_RANK},
+      {"no equipment row", 999, 0, G::E_SVR_RET_TABLECFG_ERROR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

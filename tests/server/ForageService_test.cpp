@@ -4,6 +4,7 @@
 // of orders and forage on the world's clock.
 #include <gtest/gtest.h>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/Messages.h"
@@ -28,7 +29,8 @@ TEST(ForageService, PurchasesSellUntilTheDayOrTheIngotsRunOut) {
     int code, forage, left, nextPrice;
   };
   // 30 then 40 ingots: the third purchase has none left today.
-  const Step steps[] = {{0, 25, 1, 40}, {0, 45, 0, 50}, {ForageService::kNoMoreToday, 45, 0, 50}};
+  const Step steps[] = {
+      {0, 25, 1, 40}, {0, 45, 0, 50}, {GameSvrClientProto::E_SVR_RET_COMM_BUY_TIMES_LIMIT, 45, 0, 50}};
   for (const Step& st : steps) {
     ShopSvrClientProto::TCommonBuyRsp r = service.buy();
     EXPECT_EQ(r.iReturn, st.code);
@@ -43,7 +45,7 @@ TEST(ForageService, PurchasesSellUntilTheDayOrTheIngotsRunOut) {
   ForageService::Stock poor = s;
   poor.ingots = 29;
   ForageService refused(poor);
-  EXPECT_EQ(refused.buy().iReturn, ForageService::kTooFewIngots);
+  EXPECT_EQ(refused.buy().iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
   EXPECT_EQ(refused.stock().forage, 5);
   EXPECT_EQ(refused.stock().ingots, 29);
 }

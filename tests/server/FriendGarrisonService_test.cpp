@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -85,7 +86,7 @@ TEST_F(Garrison, AFreePlaceTakesThePlayerOnceAndEveryFriendsNumbersComeBack) {
   EXPECT_EQ(rsp.mapGarrisonCityNum.at(kFull).iGarrisonNum, 1);
   EXPECT_EQ(count(kOpen), 1);
   // The player stands there already: a second garrison is refused.
-  EXPECT_EQ(garrison(kOpen).iReturn, FriendBook::kFull);
+  EXPECT_EQ(garrison(kOpen).iReturn, GameSvrClientProto::E_SVR_RET_INVALID_STATTUS_FOR_GARRISON_CITY);
   EXPECT_EQ(count(kOpen), 1);
 }
 
@@ -95,10 +96,10 @@ TEST_F(Garrison, NoPlacesAFullCityOrAStrangerIsRefusedWithNothingTaken) {
     uint32_t uin;
     int code;
   } refused[] = {
-      {"a friend without places", kNoPlaces, FriendBook::kNoPlaces},
-      {"a full city", kFull, FriendBook::kFull},
-      {"someone not a friend", kStranger, FriendBook::kNoSuchFriend},
-      {"no one", 999, FriendBook::kNoSuchFriend},
+      {"a friend without places", kNoPlaces, GameSvrClientProto::E_SVR_RET_GET_GARRISON_NO_ENOUGH_CITY},
+      {"a full city", kFull, GameSvrClientProto::E_SVR_RET_GET_GARRISON_NO_ENOUGH_CITY},
+      {"someone not a friend", kStranger, GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_FIND_FRIEND_USER_INFO},
+      {"no one", 999, GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_FIND_FRIEND_USER_INFO},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

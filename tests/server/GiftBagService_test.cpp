@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameEnum.h"
 #include "client/Protocol/GameSvrClientReqShop.h"
@@ -57,7 +58,8 @@ TEST_F(GiftPacks, APackReachedPaysOnce) {
   ASSERT_EQ(rsp.iReturn, 0);
   EXPECT_EQ(rsp.stGiftPacksInfo.iParam0, 1);
   EXPECT_EQ(silver(), 100 + 2500);
-  EXPECT_EQ(claim(GameEnum::E_GIFT_PACKS_LOGIN, 5).iReturn, GiftBagService::kAlreadyClaimed);
+  EXPECT_EQ(claim(GameEnum::E_GIFT_PACKS_LOGIN, 5).iReturn,
+            GameSvrClientProto::E_SVR_RET_GIFT_PACKS_ALREADY_RECV);
   EXPECT_EQ(silver(), 100 + 2500);
   ASSERT_EQ(claim(GameEnum::E_GIFT_PACKS_LEVEL, 5).iReturn, 0);
   EXPECT_EQ(silver(), 100 + 2500 + 500);
@@ -74,14 +76,17 @@ TEST_F(GiftPacks, APackNotReachedClaimedOrUnknownPaysNothing) {
     const char* name;
     int type, key, code;
   } refused[] = {
-      {"the seventh login", GameEnum::E_GIFT_PACKS_LOGIN, 7, GiftBagService::kNotReached},
+      {"the seventh login", GameEnum::E_GIFT_PACKS_LOGIN, 7,
+       GameSvrClientProto::E_SVR_RET_GIFT_PACKS_CAN_NOT_RECV},
       {"the first login, claimed at the start", GameEnum::E_GIFT_PACKS_LOGIN, 1,
-       GiftBagService::kAlreadyClaimed},
-      {"no pack at four logins", GameEnum::E_GIFT_PACKS_LOGIN, 4, GiftBagService::kNoSuchPack},
-      {"level 10 at level 7", GameEnum::E_GIFT_PACKS_LEVEL, 10, GiftBagService::kNotReached},
+       GameSvrClientProto::E_SVR_RET_GIFT_PACKS_ALREADY_RECV},
+      {"no pack at four logins", GameEnum::E_GIFT_PACKS_LOGIN, 4,
+       GameSvrClientProto::E_SVR_RET_GIFT_PACKS_INVALID_GREDE},
+      {"level 10 at level 7", GameEnum::E_GIFT_PACKS_LEVEL, 10,
+       GameSvrClientProto::E_SVR_RET_GIFT_PACKS_CAN_NOT_RECV},
       {"the VIP sign-in without a VIP", GameEnum::E_GIFT_PACKS_SIGN_IN, GiftBagService::kVipSignKey,
-       GiftBagService::kNotReached},
-      {"no such series", 9, 1, GiftBagService::kNoSuchPack},
+       GameSvrClientProto::E_SVR_RET_GIFT_PACKS_CAN_NOT_RECV},
+      {"no such series", 9, 1, GameSvrClientProto::E_SVR_RET_INVALID_GIFT_PACKS_TYPE},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

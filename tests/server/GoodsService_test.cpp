@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
@@ -84,10 +85,13 @@ TEST_F(Store, WithoutTheKeysAnItemNotHeldOrAnotherAccountChangesNothing) {
     uint32_t uin;
     int code;
   } refused[] = {
-      {"one key of two", GoodsService::kLockedChest, kStoreAccount, GoodsService::kNoSuchItem},
-      {"a bag not held", GoodsService::kTreasureBag, kStoreAccount, GoodsService::kNoSuchItem},
-      {"an item the store lacks", 12345, kStoreAccount, GoodsService::kNoSuchItem},
-      {"another account", GoodsService::kLockedChest, kStoreAccount + 1, GoodsService::kIdentityFail},
+      {"one key of two", GoodsService::kLockedChest, kStoreAccount,
+       GameSvrClientProto::E_SVR_RET_NEED_OTHER_ITEM},
+      {"a bag not held", GoodsService::kTreasureBag, kStoreAccount,
+       GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST},
+      {"an item the store lacks", 12345, kStoreAccount, GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST},
+      {"another account", GoodsService::kLockedChest, kStoreAccount + 1,
+       GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/Messages.h"
@@ -94,13 +95,23 @@ TEST_F(Formation, ABrokenRuleIsRefusedAndTheFormationKept) {
     std::vector<G::TUserBattle> entries;
     int code;
   } refused[] = {
-      {"no lord", {place(0, 1, 5)}, GroupService::kNoLord},
-      {"off the grid", {place(0, 0, 1), place(2, 0, 5)}, GroupService::kBadPlace},
-      {"one place twice", {place(0, 0, 1), place(0, 0, 5)}, GroupService::kBadPlace},
-      {"a hero not held", {place(0, 0, 1), place(0, 1, 6)}, GroupService::kBadHero},
-      {"a piece not held", {place(0, 0, 1, 21)}, GroupService::kBadItem},
-      {"one piece twice", {place(0, 0, 1, 20), place(0, 1, 5, 20)}, GroupService::kBadItem},
-      {"a skill not held", {place(0, 0, 1, 0, 11)}, GroupService::kBadItem},
+      {"no lord", {place(0, 1, 5)}, GameSvrClientProto::E_SVR_RET_MASTER_NOT_AT_BATTLE},
+      {"off the grid", {place(0, 0, 1), place(2, 0, 5)}, GameSvrClientProto::E_SVR_RET_BATTLEPOS_NOT_OPEN},
+      {"one place twice", {place(0, 0, 1), place(0, 0, 5)}, GameSvrClientProto::E_SVR_RET_BATTLE_POS_REPLEAT},
+      {"a hero not held",
+       {place(0, 0, 1), place(0, 1, 6)},
+       GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+      {"a piece not held", {place(0, 0, 1, 21)}, GameSvrClientProto::E_SVR_RET_ARMY_NOT_EXIST},
+      {"one piece twice",
+       {place(0, 0, 1, 20), place(0, 1, 5, 20)},
+       GameSvrClientProto::E_SVR_RET_ARMY_REPEAT},
+      {"a skill not held", {place(0, 0, 1, 0, 11)}, GameSvrClientProto::E_SVR_RET_SKILL_NOT_EXIST},
+      {"one hero twice",
+       {place(0, 0, 1), place(0, 1, 5), place(1, 1, 5)},
+       GameSvrClientProto::E_SVR_RET_GENERAL_REPEAT},
+      {"one skill twice",
+       {place(0, 0, 1, 0, 10), place(0, 1, 5, 0, 10)},
+       GameSvrClientProto::E_SVR_RET_SKILL_REPEAT},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

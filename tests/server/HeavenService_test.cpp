@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/Messages.h"
@@ -75,9 +76,10 @@ TEST_F(Heaven, TheOfferedHeroesLeaveForTheirSilverAndItems) {
 }
 
 TEST_F(Heaven, AnOfferingOfAHeroInTheFormationOrNotHeldChangesNothing) {
-  EXPECT_EQ(offer({2, 4}).iReturn, HeavenService::kInFormation);
-  EXPECT_EQ(offer({2, 9}).iReturn, HeavenService::kNoSuchHero);
-  EXPECT_EQ(offer({}).iReturn, HeavenService::kBadOffering);
+  EXPECT_EQ(offer({2, 4}).iReturn, GameSvrClientProto::E_SVR_RET_AT_BATTLES);
+  EXPECT_EQ(offer({2, 9}).iReturn, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL);
+  EXPECT_EQ(offer({}).iReturn, GameSvrClientProto::E_SVR_RET_PARA_ERROR);
+  EXPECT_EQ(offer({2, 2}).iReturn, GameSvrClientProto::E_SVR_RET_GENERAL_REPEAT);
   const G::TGameLoginUserInfo u = services.world().player();
   EXPECT_EQ(u.vecGameHerosInfo.size(), 3u);
   EXPECT_EQ(u.iSilverBalance, 10);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "support/gameserver/HeroRecords.h"
 #include "client/Protocol/GameEnum.h"
 #include "server/RunServices.h"
@@ -72,12 +73,12 @@ TEST(HerosService, RefusedRequestsChangeNothing) {
     std::vector<int> materials;
     int code;
   };
-  for (const Case& c : {Case{"unknown hero", 9, {2}, HerosService::kNoSuchHero},
-                        Case{"itself", 1, {1}, HerosService::kBadMaterial},
-                        Case{"twice", 1, {2, 2}, HerosService::kBadMaterial},
-                        Case{"unknown material", 1, {8}, HerosService::kBadMaterial},
-                        Case{"another general", 1, {4}, HerosService::kBadMaterial},
-                        Case{"nothing", 1, {}, HerosService::kBadMaterial}}) {
+  for (const Case& c : {Case{"unknown hero", 9, {2}, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+                        Case{"itself", 1, {1}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+                        Case{"twice", 1, {2, 2}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+                        Case{"unknown material", 1, {8}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+                        Case{"another general", 1, {4}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+                        Case{"nothing", 1, {}, GameSvrClientProto::E_SVR_RET_PARA_ERROR}}) {
     SCOPED_TRACE(c.name);
     auto serviceRun = heroRun(player());
     HerosService& service = serviceRun->get<HerosService>();
@@ -86,13 +87,13 @@ TEST(HerosService, RefusedRequestsChangeNothing) {
   }
   auto serviceRun = heroRun(player());
   HerosService& service = serviceRun->get<HerosService>();
-  EXPECT_EQ(service.recruit(999).iReturn, HerosService::kNoSuchSoul);
+  EXPECT_EQ(service.recruit(999).iReturn, GameSvrClientProto::E_SVR_RET_NOT_EXIST_SOUL);
   EXPECT_EQ(service.player().heroes.size(), 4u);
   HerosService::Options many;
   many.soulsPerRecruit = 20;
   auto greedyRun = heroRun(player(), many);
   HerosService& greedy = greedyRun->get<HerosService>();
-  EXPECT_EQ(greedy.recruit(102).iReturn, HerosService::kNotEnoughSouls);
+  EXPECT_EQ(greedy.recruit(102).iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_SOUL);
   EXPECT_EQ(greedy.player().souls[0].iCount, 12);
 }
 
@@ -108,7 +109,7 @@ TEST(HerosService, RecruitsAndTheChart) {
   EXPECT_EQ(r.stUserHeroSoul.iCount, 6);
   EXPECT_EQ(service.recruit(102).stUserHeroSoul.iCount, 0);
   EXPECT_TRUE(service.player().souls.empty());
-  EXPECT_EQ(service.recruit(102).iReturn, HerosService::kNoSuchSoul);
+  EXPECT_EQ(service.recruit(102).iReturn, GameSvrClientProto::E_SVR_RET_NOT_EXIST_SOUL);
   G::TGetGeneralChartRsp chart = service.chart();
   ASSERT_EQ(chart.vecGeneralChartState.size(), 2u);
   EXPECT_EQ(chart.vecGeneralChartState[1].iGeneralID, 102);
@@ -139,12 +140,13 @@ TEST(HerosService, TrainingSpendsPillsAndIngotsAndChangesTheValues) {
     const char* name;
     int heroId, kind, count, code;
   };
-  for (const Case& c : {Case{"unknown hero", 9, 1, 1, HerosService::kNoSuchHero},
-                        Case{"unknown kind", 1, 4, 1, HerosService::kBadTrainKind},
-                        Case{"no training", 1, 1, 0, HerosService::kBadTrainKind},
-                        Case{"pills short", 1, 3, 1, HerosService::kNotEnoughPills},
-                        Case{"two pills short", 1, 2, 1, HerosService::kNotEnoughPills},
-                        Case{"one pill, no ingots needed", 1, 1, 2, HerosService::kNotEnoughPills}}) {
+  for (const Case& c :
+       {Case{"unknown hero", 9, 1, 1, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+        Case{"unknown kind", 1, 4, 1, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+        Case{"no training", 1, 1, 0, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+        Case{"pills short", 1, 3, 1, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_TRAIN_CARD},
+        Case{"two pills short", 1, 2, 1, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_TRAIN_CARD},
+        Case{"one pill, no ingots needed", 1, 1, 2, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_TRAIN_CARD}}) {
     EXPECT_EQ(service.train(c.heroId, c.kind, c.count).iReturn, c.code) << c.name;
   }
   EXPECT_EQ(service.purse().items[0].iCount, 1);
@@ -152,7 +154,7 @@ TEST(HerosService, TrainingSpendsPillsAndIngotsAndChangesTheValues) {
   purse.ingots = 5;
   purse.items[0].iCount = 9;
   service.setPurse(purse);
-  EXPECT_EQ(service.train(1, 2, 1).iReturn, HerosService::kNotEnoughIngots);
+  EXPECT_EQ(service.train(1, 2, 1).iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
   EXPECT_EQ(service.train(1, 1, 1).iReturn, 0);
 }
 
@@ -207,12 +209,13 @@ TEST_F(TransferRules, BothKindsPassTheExperienceAndOnlyTheAdvancedOneCostsAPill)
 TEST_F(TransferRules, RefusedTransfersChangeNothing) {
   const struct {
     int teacher, heir, type, pills, code;
-  } cases[] = {{1, 2, GameEnum::E_TEACH_TYPE_ADVANCED, 0, HerosService::kNotEnoughAdvancedPills},
-               {3, 2, GameEnum::E_TEACH_TYPE_COMMON, 1, HerosService::kTeacherInFormation},
-               {4, 2, GameEnum::E_TEACH_TYPE_COMMON, 1, HerosService::kBadMaterial},
-               {1, 1, GameEnum::E_TEACH_TYPE_COMMON, 1, HerosService::kNoSuchHero},
-               {1, 99, GameEnum::E_TEACH_TYPE_COMMON, 1, HerosService::kNoSuchHero},
-               {1, 2, 3, 1, HerosService::kBadTeachType}};
+  } cases[] = {{1, 2, GameEnum::E_TEACH_TYPE_ADVANCED, 0,
+                GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_ADVANCE_TEACH_MARTIALARTS},
+               {3, 2, GameEnum::E_TEACH_TYPE_COMMON, 1, GameSvrClientProto::E_SVR_RET_AT_BATTLES},
+               {4, 2, GameEnum::E_TEACH_TYPE_COMMON, 1, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+               {1, 1, GameEnum::E_TEACH_TYPE_COMMON, 1, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+               {1, 99, GameEnum::E_TEACH_TYPE_COMMON, 1, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+               {1, 2, 3, 1, GameSvrClientProto::E_SVR_RET_ERROR_TEACH_TYPE}};
   for (const auto& c : cases) {
     std::unique_ptr<RunServices> made = make(c.pills);
     HerosService& s = made->get<HerosService>();

@@ -2,6 +2,7 @@
 // they move on, the paid refresh for ingots, purchases paying honour once
 // per list with their refusals, and the one 18088 handler of a run taking
 // shop kind 4 to it.
+#include "client/Protocol/ServerResult.h"
 #include "server/HonorExchangeService.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST_F(HonourShop, APaidRefreshCostsTheTerritorysPriceInIngotsAndDrawsAtOnce) {
   EXPECT_EQ(shop->draw(), 1);
   // 10 ingots left: the next is refused and changes nothing.
   S::TTerriShopGoodsListRsp refused = list(HonorExchangeService::kPaidFlag);
-  EXPECT_EQ(refused.iReturn, HonorExchangeService::kTooFewIngots);
+  EXPECT_EQ(refused.iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
   EXPECT_EQ(world->player().iIngotLeftAmount, 30 - TerritoryService::kHonourRefreshPrice);
   EXPECT_EQ(shop->draw(), 1);
 }
@@ -140,10 +141,10 @@ TEST_F(HonourShop, APurchasePaysHonourOnceAndGivesTheLotWithItsRefusals) {
     uint32_t uin;
     int code;
   } cases[] = {
-      {402, kHonourAccount, HonorExchangeService::kBoughtAlready},
-      {401, kHonourAccount, HonorExchangeService::kTooLittleHonour},
-      {499, kHonourAccount, HonorExchangeService::kNotInList},
-      {403, kHonourAccount + 1, HonorExchangeService::kIdentityFail},
+      {402, kHonourAccount, GameSvrClientProto::E_SVR_RET_GOODS_EXED},
+      {401, kHonourAccount, GameSvrClientProto::E_SVR_RET_SHOP_PAY_FAIL},
+      {499, kHonourAccount, GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST},
+      {403, kHonourAccount + 1, GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL},
   };
   for (const Case& c : cases) {
     S::TBuyShopGoodsRsp r = buy(c.mall, c.uin);
@@ -153,7 +154,7 @@ TEST_F(HonourShop, APurchasePaysHonourOnceAndGivesTheLotWithItsRefusals) {
   }
   EXPECT_EQ(territory->honour(), TerritoryService::kStartHonour - 60);
   EXPECT_EQ(world->player().vecSoul[0].iCount, 5);
-  EXPECT_EQ(list(0, kHonourAccount + 1).iReturn, HonorExchangeService::kIdentityFail);
+  EXPECT_EQ(list(0, kHonourAccount + 1).iReturn, GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL);
 }
 
 // A run's one 18088 handler: kind 4 is the exchange's, kind 3 the ladder's.
@@ -185,7 +186,7 @@ TEST(HonourShopRun, TheRunsOneBuyHandlerTakesKindFourToTheExchange) {
   req.iBuyType = PVPService::kPrestigeShop;
   S::TBuyShopGoodsRsp prestige;
   ASSERT_TRUE(wire.ask(msg::ShopGoodsBuy::kId, req, prestige));
-  EXPECT_EQ(prestige.iReturn, PVPService::kNoSuchGoods);
+  EXPECT_EQ(prestige.iReturn, GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST);
   EXPECT_EQ(services.territory().honour(), TerritoryService::kStartHonour - 60);
 }
 

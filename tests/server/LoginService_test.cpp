@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
@@ -62,7 +63,7 @@ struct Login : ::testing::Test {
 
 TEST_F(Login, ANewAccountCreatesItsLordAndThenLogsInAsTheWorldsPlayer) {
   const G::TUserLoginRsp first = login();
-  EXPECT_EQ(first.iReturn, LoginService::kResultNeedInitName);
+  EXPECT_EQ(first.iReturn, GameSvrClientProto::E_SVR_RET_LOGIN_NEED_INIT_ACCOUNT_NAME);
   EXPECT_EQ(first.stUserInfo.iUin, kLoginAccount);
   EXPECT_EQ(first.stUserInfo.vecMChoosedName.size(), 2u);
   EXPECT_EQ(first.stUserInfo.vecFChoosedName.size(), 2u);
@@ -80,10 +81,10 @@ TEST_F(Login, ANewAccountCreatesItsLordAndThenLogsInAsTheWorldsPlayer) {
 }
 
 TEST_F(Login, ATakenNameIsRefusedAndTheAccountStillHasNoLord) {
-  EXPECT_EQ(create("taken").iReturn, LoginService::kResultNameExists);
+  EXPECT_EQ(create("taken").iReturn, GameSvrClientProto::E_SVR_RET_NAME_EXISTS);
   EXPECT_TRUE(services.login().createdNames().empty());
   EXPECT_TRUE(services.world().player().sName.empty());
-  EXPECT_EQ(login().iReturn, LoginService::kResultNeedInitName);
+  EXPECT_EQ(login().iReturn, GameSvrClientProto::E_SVR_RET_LOGIN_NEED_INIT_ACCOUNT_NAME);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/Harem.h"
 #include "client/Protocol/HaremReq.h"
@@ -62,14 +63,15 @@ TEST_F(HaremRun, TheFirstPickIsFreeAndAChangeCostsItsIngots) {
 }
 
 TEST_F(HaremRun, WhatTheRulesRefuseIsNotPaid) {
-  EXPECT_EQ(change(LordHaremService::kChange).iReturn, LordHaremService::kNoBeauty);
-  EXPECT_EQ(change(7).iReturn, LordHaremService::kBadChange);
+  EXPECT_EQ(change(LordHaremService::kChange).iReturn, GameSvrClientProto::E_SVR_RET_HAREM_PRENSET_EMPTY);
+  EXPECT_EQ(change(7).iReturn, GameSvrClientProto::E_SVR_RET_CHANGE_BEAUTY_REQ_TYPE_ERROR);
   ASSERT_EQ(change(LordHaremService::kPick).iReturn, 0);
-  EXPECT_EQ(change(LordHaremService::kPick).iReturn, LordHaremService::kAlreadyChosen);
+  EXPECT_EQ(change(LordHaremService::kPick).iReturn,
+            GameSvrClientProto::E_SVR_RET_ONLY_PRENSET_PICKED_BEAUTY);
   EXPECT_EQ(ingots(), 60);
   ASSERT_EQ(change(LordHaremService::kChange).iReturn, 0);
   // 10 ingots left, the change costs 50.
-  EXPECT_EQ(change(LordHaremService::kChange).iReturn, LordHaremService::kNotEnoughIngots);
+  EXPECT_EQ(change(LordHaremService::kChange).iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
   EXPECT_EQ(ingots(), 60 - LordHaremService::kChangeCost);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
 #include "client/Protocol/Messages.h"
@@ -95,12 +96,12 @@ TEST_F(Positions, WhatTheRulesRefuseChangesNothing) {
     const char* name;
     int position, hero, code;
   } refused[] = {
-      {"no position 0", 0, 1003, LordPositionService::kNoSuchPosition},
-      {"no position 19", 19, 1003, LordPositionService::kNoSuchPosition},
-      {"the third needs 100 prestige", 3, 1003, LordPositionService::kPositionLocked},
-      {"a hero not held", 2, 1009, LordPositionService::kNoSuchHero},
-      {"the holder again", 1, 1002, LordPositionService::kAlreadyHeld},
-      {"an empty position released", 2, -1, LordPositionService::kNotHeld},
+      {"no position 0", 0, 1003, GameSvrClientProto::E_SVR_RET_INVALID_OFFICE_POSITION},
+      {"no position 19", 19, 1003, GameSvrClientProto::E_SVR_RET_INVALID_OFFICE_POSITION},
+      {"the third needs 100 prestige", 3, 1003, GameSvrClientProto::E_SVR_RET_POPULARITY_NOT_ENOUGH},
+      {"a hero not held", 2, 1009, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL},
+      {"the holder again", 1, 1002, GameSvrClientProto::E_SVR_RET_ONCE_MORE_DESIGNATE},
+      {"an empty position released", 2, -1, GameSvrClientProto::E_SVR_RET_INVALID_OFFICE_POSITION},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

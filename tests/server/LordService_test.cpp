@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "server/LordService.h"
 
 namespace zeltest {
@@ -32,13 +33,13 @@ TEST(LordService, FateLocksRefuseWithoutChangingAnything) {
     std::vector<int> locked;
     int op, fate, code;
   } refused[] = {
-      {2, {}, 3, 1, LordService::kBadOperation},
-      {2, {}, 1, 5, LordService::kNoSuchFate},
-      {2, {}, 1, 0, LordService::kNoSuchFate},
-      {0, {}, 1, 1, LordService::kNoLockItem},
-      {2, {1, 2, 3}, 1, 4, LordService::kLockCapReached},
-      {2, {2}, 1, 2, LordService::kAlreadyLocked},
-      {2, {2}, 2, 3, LordService::kNotLocked},
+      {2, {}, 3, 1, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+      {2, {}, 1, 5, GameSvrClientProto::E_SVR_RET_THE_FATE_NOT_EXIST},
+      {2, {}, 1, 0, GameSvrClientProto::E_SVR_RET_THE_FATE_NOT_EXIST},
+      {0, {}, 1, 1, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_FATE_LOCK},
+      {2, {1, 2, 3}, 1, 4, GameSvrClientProto::E_SVR_RET_OVER_LOCK_FATE_MAX_LIMIT},
+      {2, {2}, 1, 2, GameSvrClientProto::E_SVR_RET_THE_FATE_LOCKED},
+      {2, {2}, 2, 3, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
   };
   for (const auto& r : refused) {
     G::TGameLoginUserInfo u = fateLord(r.items, r.locked);
@@ -83,11 +84,11 @@ const std::time_t kWashDay = 20000 * 86400;  // a day's start, UTC
 TEST(LordService, WashesRefusedChangeNothing) {
   const struct {
     int pills, ingots, usedToday, type, code;
-  } refused[] = {{0, 500, 0, 0, LordService::kNoWashPill},
-                 {0, 19, 0, 1, LordService::kNotEnoughIngots},
-                 {0, 59, 4, 1, LordService::kNotEnoughIngots},
-                 {0, 999, 5, 1, LordService::kNoIngotWashes},
-                 {3, 999, 0, 2, LordService::kBadOperation}};
+  } refused[] = {{0, 500, 0, 0, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_WASH_CAPS},
+                 {0, 19, 0, 1, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT},
+                 {0, 59, 4, 1, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT},
+                 {0, 999, 5, 1, GameSvrClientProto::E_SVR_RET_OVER_BUY_WASH_CAPS_TIMES_PERDAY},
+                 {3, 999, 0, 2, GameSvrClientProto::E_SVR_RET_PARA_ERROR}};
   for (const auto& r : refused) {
     G::TGameLoginUserInfo u = washLord(r.pills, r.ingots);
     u.stCustomHeroInfo.iWashUsedIngotTimes = r.usedToday;
@@ -114,7 +115,8 @@ TEST(LordService, IngotWashesGrowInPriceAndResetWithTheDay) {
     EXPECT_EQ(rsp.iNowIngotWashAmount, LordService::kFirstIngotPrice + LordService::kPriceStep * (i + 1));
     EXPECT_EQ(rsp.nWashUsedType, 1);
   }
-  EXPECT_EQ(LordService::wash(u, 1, kWashDay + 86399).iReturn, LordService::kNoIngotWashes);
+  EXPECT_EQ(LordService::wash(u, 1, kWashDay + 86399).iReturn,
+            GameSvrClientProto::E_SVR_RET_OVER_BUY_WASH_CAPS_TIMES_PERDAY);
   G::TWashPropRsp next = LordService::wash(u, 1, kWashDay + 86400);
   EXPECT_EQ(next.iReturn, 0);
   EXPECT_EQ(next.iIngotLeftAmount, 1000 - spent - LordService::kFirstIngotPrice);
@@ -161,11 +163,11 @@ TEST(LordService, SkillUpgradesTakeTheSoulsAndCarryTheProgress) {
     int key;
     std::vector<G::TUserHeroSoul> souls;
     int code;
-  } refused[] = {{3, {lordSoul(801, 1)}, LordService::kNoSuchSkill},
-                 {2, {}, LordService::kNoSouls},
-                 {2, {lordSoul(801, 13)}, LordService::kNotEnoughSouls},
-                 {2, {lordSoul(803, 1)}, LordService::kNotEnoughSouls},
-                 {2, {lordSoul(801, 6), lordSoul(801, 6)}, LordService::kNotEnoughSouls}};
+  } refused[] = {{3, {lordSoul(801, 1)}, GameSvrClientProto::E_SVR_RET_SKILL_NOT_EXIST},
+                 {2, {}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+                 {2, {lordSoul(801, 13)}, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_SOUL},
+                 {2, {lordSoul(803, 1)}, GameSvrClientProto::E_SVR_RET_NOT_EXIST_SOUL},
+                 {2, {lordSoul(801, 6), lordSoul(801, 6)}, GameSvrClientProto::E_SVR_RET_PARA_ERROR}};
   for (const auto& r : refused)
     EXPECT_EQ(LordService::upgradeSkill(u, r.key, r.souls).iReturn, r.code) << r.key;
   EXPECT_EQ(u.vecSoul.size(), 2u);

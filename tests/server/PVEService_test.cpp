@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
@@ -123,7 +124,7 @@ TEST_F(Campaign, ForageEqualToTheCostFightsAndOneShortIsRefused) {
   // Stage 2 costs 1; the player has none left.
   const G::TGameLoginUserInfo before = world.player();
   G::TPVERsp short1 = wire.fight(2);
-  EXPECT_EQ(short1.iReturn, campaign::kTooLittleForage);
+  EXPECT_EQ(short1.iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_FORAGE);
   EXPECT_EQ(world.player().iSilverBalance, before.iSilverBalance);
   EXPECT_EQ(world.player().vecEquipmentInfo.size(), before.vecEquipmentInfo.size());
   EXPECT_EQ(wire.progress().mapBigGapPVEInfo[0].mapPVEMonsterInfo.count(1), 0u);
@@ -140,7 +141,7 @@ TEST_F(RichCampaign, TheDailyLimitRefusesUntilTheNextDay) {
   Wire wire(server);
   ASSERT_EQ(wire.fight(1).iReturn, 0);
   ASSERT_EQ(wire.fight(1).iReturn, 0);
-  EXPECT_EQ(wire.fight(1).iReturn, campaign::kDailyLimit);
+  EXPECT_EQ(wire.fight(1).iReturn, GameSvrClientProto::E_SVR_RET_PVE_OVER_DAY_LIMIT);
   EXPECT_EQ(forage(), 94);
   EXPECT_EQ(wire.progress().mapBigGapPVEInfo[0].mapPVEMonsterInfo[0].iPassTimes, 2);
   clock += kDay;
@@ -156,21 +157,22 @@ TEST_F(RichCampaign, TheDailyLimitRefusesUntilTheNextDay) {
 TEST_F(RichCampaign, LockedStagesAreRefusedUntilOpened) {
   start("melee-lost");
   Wire wire(server);
-  EXPECT_EQ(wire.fight(99).iReturn, campaign::kUnknownStage);
-  EXPECT_EQ(wire.fight(2).iReturn, campaign::kLockedStage);
+  EXPECT_EQ(wire.fight(99).iReturn, GameSvrClientProto::E_SVR_RET_PARA_ERROR);
+  EXPECT_EQ(wire.fight(2).iReturn, GameSvrClientProto::E_SVR_RET_PVE_CHAPTER_LOCK);
   const G::TPVERsp lost = wire.fight(1);
   ASSERT_EQ(lost.iReturn, 0);
   EXPECT_EQ(lost.stPVEMonsterInfo.iWinResultValue, 0);
-  EXPECT_EQ(wire.fight(2).iReturn, campaign::kLockedStage);
+  EXPECT_EQ(wire.fight(2).iReturn, GameSvrClientProto::E_SVR_RET_PVE_CHAPTER_LOCK);
   EXPECT_EQ(forage(), 97);  // only the fought one spent
 }
 
 TEST_F(RichCampaign, WinsOpenTheNextStagesTheChapterAndTheSpecialBoss) {
   start();
   Wire wire(server);
-  EXPECT_EQ(wire.fight(10).iReturn, campaign::kLockedStage);
+  EXPECT_EQ(wire.fight(10).iReturn, GameSvrClientProto::E_SVR_RET_PVE_CHAPTER_LOCK);
   ASSERT_EQ(wire.fight(1).iReturn, 0);
-  EXPECT_EQ(wire.fight(4).iReturn, campaign::kLockedStage);  // stage 2 has no stars yet
+  EXPECT_EQ(wire.fight(4).iReturn,
+            GameSvrClientProto::E_SVR_RET_PVE_CHAPTER_LOCK);  // stage 2 has no stars yet
   ASSERT_EQ(wire.fight(2).iReturn, 0);
   const G::TPVERsp boss = wire.fight(4);
   ASSERT_EQ(boss.iReturn, 0);
@@ -186,7 +188,7 @@ TEST_F(RichCampaign, WinsOpenTheNextStagesTheChapterAndTheSpecialBoss) {
 TEST_F(RichCampaign, ARewardStageIsClaimedOnce) {
   start();
   Wire wire(server);
-  EXPECT_EQ(wire.fight(3).iReturn, campaign::kLockedStage);
+  EXPECT_EQ(wire.fight(3).iReturn, GameSvrClientProto::E_SVR_RET_PVE_CHAPTER_LOCK);
   ASSERT_EQ(wire.fight(1).iReturn, 0);
   const int silver = world.player().iSilverBalance;
   const G::TPVERsp claimed = wire.fight(3);
@@ -196,7 +198,7 @@ TEST_F(RichCampaign, ARewardStageIsClaimedOnce) {
   EXPECT_EQ(claimed.iSilverBalance, silver + 100);
   EXPECT_EQ(claimed.stPVEMonsterInfo.nFlag, 1);
   EXPECT_EQ(claimed.stPVEMonsterInfo.iStageID, 2);
-  EXPECT_EQ(wire.fight(3).iReturn, campaign::kRewardTaken);
+  EXPECT_EQ(wire.fight(3).iReturn, GameSvrClientProto::E_SVR_RET_ITEM_ALREADY_RECV);
   EXPECT_EQ(world.player().iSilverBalance, silver + 100);
 }
 

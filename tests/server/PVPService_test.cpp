@@ -1,5 +1,6 @@
 // The ladder of a run's services over a small player: the shared replies'
 // variants and the refusals, each leaving the player as it was.
+#include "client/Protocol/ServerResult.h"
 #include "server/PVPService.h"
 
 #include <gtest/gtest.h>
@@ -78,18 +79,18 @@ TEST_F(LadderRun, FightsAreRefusedWithoutOrdersAndFriendFightsKeepTheRanks) {
   req.iMatchType = 2;
   G::TPVPBattleRsp rsp;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, rsp));
-  EXPECT_EQ(rsp.iReturn, PVPService::kNoOrders);
+  EXPECT_EQ(rsp.iReturn, GameSvrClientProto::E_SVR_RET_NO_ENOUGH_MILITARYORDERS);
   // A friend fight is the run's friends': a ladder opponent is no friend,
   // and a friend is fought for an order too. Neither moves a rank.
   req.iFightSource = 1;
   G::TPVPBattleRsp friendly;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
-  EXPECT_EQ(friendly.iReturn, PVPService::kNoSuchOpponent);
+  EXPECT_EQ(friendly.iReturn, GameSvrClientProto::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK);
   EXPECT_EQ(friendly.iReqType, 1);
   const uint32_t mate = services.friends().friends().at(0).iUin;
   req.iTargetUin = mate;
   ASSERT_TRUE(wire.ask(msg::PvpBattle::kId, req, friendly));
-  EXPECT_EQ(friendly.iReturn, PVPService::kNoOrders);
+  EXPECT_EQ(friendly.iReturn, GameSvrClientProto::E_SVR_RET_NO_ENOUGH_MILITARYORDERS);
   EXPECT_EQ(friendly.iReqType, 1);
   EXPECT_EQ(services.world().player().stAutoIncreaseGoods.iMilitaryOrders, 0);
   G::TGetPlayerBattlesReq look;
@@ -113,20 +114,26 @@ TEST_F(LadderRun, RewardsAreGivenOnceAndPrestigeBuysOnlyWhatItCovers) {
   G::TReceivePVPRewardReq take;
   take.iGoodsID = rewards.vecMiniPVPPeriodReward[0].iGoodsID;
   take.iTimeStamp = rewards.vecMiniPVPPeriodReward[0].iTimeStamp;
-  for (int expected : {0, PVPService::kRewardTaken}) {
+  for (int expected : {0, int(G::E_SVR_RET_PVP_PERIOD_REWARD_RECEIVED)}) {
     G::TReceivePVPRewardRsp got;
     ASSERT_TRUE(wire.ask(msg::ReceivePvpReward::kId, take, got));
     EXPECT_EQ(got.iReturn, expected);
   }
+  // A reward the list never held.
+  G::TReceivePVPRewardReq unlisted = take;
+  unlisted.iTimeStamp += 1;
+  G::TReceivePVPRewardRsp none;
+  ASSERT_TRUE(wire.ask(msg::ReceivePvpReward::kId, unlisted, none));
+  EXPECT_EQ(none.iReturn, G::E_SVR_RET_PVP_PERIOD_REWARD_NULL);
   ASSERT_TRUE(wire.ask(msg::PvpPeriodReward::kId, list, rewards));
   EXPECT_EQ(rewards.vecMiniPVPPeriodReward[0].iTimeStamp, 0);
   struct Case {
     int mallId, buyType, result;
     unsigned int prestige;
   } cases[] = {
-      {301, PVPService::kPrestigeShop, 0, 10},                               // 50 of 60
-      {301, PVPService::kPrestigeShop, PVPService::kTooLittlePrestige, 10},  // 50 of 10
-      {999, PVPService::kPrestigeShop, PVPService::kNoSuchGoods, 10},
+      {301, PVPService::kPrestigeShop, 0, 10},                                                    // 50 of 60
+      {301, PVPService::kPrestigeShop, GameSvrClientProto::E_SVR_RET_POPULARITY_NOT_ENOUGH, 10},  // 50 of 10
+      {999, PVPService::kPrestigeShop, GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST, 10},
       {301, 5, 0, 10},  // another shop's: answered, nothing spent
   };
   for (const Case& c : cases) {

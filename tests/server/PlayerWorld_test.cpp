@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/GameSvrClientReq.h"
 #include "client/Protocol/GameSvrClientReqCampaigns.h"
@@ -220,7 +221,7 @@ struct StarvedRun : Run {
 TEST_F(StarvedRun, AFightWithoutForageIsRefusedAndChangesNothing) {
   Wire wire(server);
   const G::TPVERsp r = wire.fight();
-  EXPECT_EQ(r.iReturn, campaign::kTooLittleForage);
+  EXPECT_EQ(r.iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_FORAGE);
   const G::TGameLoginUserInfo after = wire.login();
   EXPECT_EQ(after.iSilverBalance, 1000);
   EXPECT_EQ(after.iExperienceValue, 3000);
@@ -369,7 +370,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
          req.mapEquipUpLevel[2001] = 1;
          G::TEquipUpLevelRsp rsp;
          ASSERT_TRUE(wire.ask(msg::EquipUpgrade::kId, req, rsp));
-         EXPECT_EQ(rsp.iReturn, EquipmentService::kNotEnoughSilver);
+         EXPECT_EQ(rsp.iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN);
          EXPECT_EQ(rsp.iSilverBalance, 0);
        },
        {0, 70, 30}},
@@ -436,7 +437,7 @@ TEST_F(CompanyRun, EveryServiceStartsWhereTheLastLeftThePlayer) {
          req.vecCostSkillID = {10};
          G::TSkillEvolutionRsp rsp;
          ASSERT_TRUE(wire.ask(msg::SkillEvolution::kId, req, rsp));
-         EXPECT_EQ(rsp.iReturn, SkillService::kCarriedMaterial);
+         EXPECT_EQ(rsp.iReturn, GameSvrClientProto::E_SVR_RET_AT_BATTLES_SKILL);
        },
        {0, 50, 30}},
       {"the carried skill evolves on the loose ones",
@@ -553,10 +554,10 @@ TEST(OneWorld, EachServicesCallStartsWhereAnothersLeftThePlayer) {
   EXPECT_EQ(heroes.train(5, 2, 1).iIngotLeftAmount, 50);
   ASSERT_EQ(equipment.upgrade({{2002, 1}}).iSilverBalance, 0);
   // Piece 2001 at level 1 costs 100 silver, and none is left.
-  EXPECT_EQ(equipment.upgrade({{2001, 1}}).iReturn, EquipmentService::kNotEnoughSilver);
+  EXPECT_EQ(equipment.upgrade({{2001, 1}}).iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN);
   ASSERT_EQ(heroes.recruit(101).stGameHeroInfo.iID, 6);
   EXPECT_EQ(formations.updateBattle({place(0, 0, 1, 2001), place(0, 1, 6, 2002, 10)}).iReturn, 0);
-  EXPECT_EQ(skills.evolve(11, {10}).iReturn, SkillService::kCarriedMaterial);
+  EXPECT_EQ(skills.evolve(11, {10}).iReturn, GameSvrClientProto::E_SVR_RET_AT_BATTLES_SKILL);
   EXPECT_EQ(equipment.player().equipment[1].stBattlePos.nCol, 1);
   const G::TGameLoginUserInfo u = world.player();
   EXPECT_EQ(u.iIngotLeftAmount, 50);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "server/ScriptService.h"
 
 namespace zeltest {
@@ -29,9 +30,9 @@ TEST(ScriptService, CommandsAnswerOverThePlayerAndRefusalsCarryNoText) {
        std::string("{\"a\":1}\0tail", 12)},
       {10001, ScriptService::kEcho, "", 0, ""},
       {10001, ScriptService::kPlayer, "ignored", 0, "12 5000 300"},
-      {10001, 0, "x", ScriptService::kUnknownCommand, ""},
-      {10001, -2, "x", ScriptService::kUnknownCommand, ""},
-      {10002, ScriptService::kEcho, "x", ScriptService::kOtherAccount, ""},
+      {10001, 0, "x", GameSvrClientProto::E_SVR_RET_PARA_ERROR, ""},
+      {10001, -2, "x", GameSvrClientProto::E_SVR_RET_PARA_ERROR, ""},
+      {10002, ScriptService::kEcho, "x", GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL, ""},
   };
   for (const Case& c : cases) {
     G::TLuaUniversalReq req;

@@ -1,5 +1,6 @@
 // The local server's shop over a player world: what a list shows, what a
 // purchase spends and adds, and every refusal.
+#include "client/Protocol/ServerResult.h"
 #include "server/ShopService.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(ShopServiceTest, ContentsOfPacksAndNoneOfOtherGoods) {
   EXPECT_EQ(shop->contents(106).iReturn, 0);
   EXPECT_TRUE(shop->contents(106).vecGoodsBriefInfo.empty());
   EXPECT_FALSE(shop->contents(203).vecGoodsBriefInfo.empty());
-  EXPECT_EQ(shop->contents(101).iReturn, ShopService::kNoContents);
+  EXPECT_EQ(shop->contents(101).iReturn, GameSvrClientProto::E_SVR_RET_DROPGOODS_NULL);
 }
 
 // Silver 10000, ingots 500: goods 102 costs 4000 silver for 5 souls,
@@ -92,7 +93,7 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   S::TBuyShopGoodsRsp r = buy(102, 2, 0);
   EXPECT_EQ(r.iReturn, 0);
   EXPECT_EQ(r.iLeftCurrency, 2000);
-  EXPECT_EQ(buy(102, 1, 0).iReturn, ShopService::kTooLittleMoney);
+  EXPECT_EQ(buy(102, 1, 0).iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN);  // priced in silver
   G::TGameLoginUserInfo u = world->player();
   EXPECT_EQ(u.iSilverBalance, 2000);
   ASSERT_EQ(u.vecSoul.size(), 1u);
@@ -102,7 +103,7 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   EXPECT_EQ(skill.iReturn, 0);
   EXPECT_EQ(skill.iBuyExtra, 1);
   EXPECT_EQ(buy(104, 1, 0).iBuyExtra, 0);
-  EXPECT_EQ(buy(104, 1, 0).iReturn, ShopService::kSoldOut);
+  EXPECT_EQ(buy(104, 1, 0).iReturn, GameSvrClientProto::E_SVR_RET_GOODS_EXED);
   EXPECT_EQ(world->player().vecGameSkill.size(), 2u);
   EXPECT_EQ(world->player().iIngotLeftAmount, 380);
   // The bag of the reply names the skill given, by its new instance id.
@@ -115,11 +116,12 @@ TEST_F(ShopServiceTest, PurchasesSpendTheWalletAndAddTheGood) {
   EXPECT_EQ(gift.iLeftCurrency, 220);
   EXPECT_EQ(gift.iNum, 1);  // the number now held
   EXPECT_EQ(buy(202, 1, 1).iNum, 2);
-  EXPECT_EQ(buy(202, 1, 0).iReturn, ShopService::kNoSuchGoods);  // not a goods of kind 0
+  EXPECT_EQ(buy(202, 1, 0).iReturn, GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST);  // not a goods of kind 0
 
-  EXPECT_EQ(buy(109, 1, 0).iReturn, ShopService::kNotOnSale);
-  EXPECT_EQ(buy(103, 1, 0, 1000 + ShopService::kShortSale).iReturn, ShopService::kNotOnSale);
-  EXPECT_EQ(buy(101, 1, 0, 1000, 9).iReturn, ShopService::kIdentityFail);
+  EXPECT_EQ(buy(109, 1, 0).iReturn, GameSvrClientProto::E_SVR_RET_GOODS_OFFSHELF);
+  EXPECT_EQ(buy(103, 1, 0, 1000 + ShopService::kShortSale).iReturn,
+            GameSvrClientProto::E_SVR_RET_GOODS_OFFSHELF);
+  EXPECT_EQ(buy(101, 1, 0, 1000, 9).iReturn, GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL);
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 0u);
   EXPECT_EQ(world->player().iIngotLeftAmount, 60);
 }
@@ -164,7 +166,7 @@ TEST_F(ShopServiceTest, ACountPastTheBoundIsRefusedAndSpendsNothing) {
   world->change([](G::TGameLoginUserInfo& u) { u.iIngotLeftAmount = 2000000000; });
   shop->list(1000);
   // 关羽 at 300 ingots: 10,000 of them are within the wallet.
-  EXPECT_EQ(buy(101, rewardbag::kMaxUnits + 1, 0).iReturn, ShopService::kTooMany);
+  EXPECT_EQ(buy(101, rewardbag::kMaxUnits + 1, 0).iReturn, GameSvrClientProto::E_SVR_RET_ITEM_NUM_LIMIT);
   EXPECT_EQ(world->player().iIngotLeftAmount, 2000000000);
   EXPECT_TRUE(world->player().vecGameHerosInfo.empty());
   S::TBuyShopGoodsRsp two = buy(101, 2, 0);
@@ -223,16 +225,17 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
   // the player's ingots and silver after.
   const struct {
     int mall, result, ingots, heroes, souls, walletIngots, walletSilver;
-  } steps[] = {{2, 0, -1, 1, 0, 500, 10000},   // silver's free hire
-               {2, 0, 400, 1, 0, 400, 10000},  // then for ingots
-               {1, 0, -1, 0, 1, 400, 10000},   // copper, free three times
-               {1, 0, -1, 0, 1, 400, 10000},
-               {1, 0, -1, 0, 1, 400, 10000},
-               // then for ingots too: the reply carries no other balance
-               {1, 0, 400 - ShopService::kCopperPrice, 0, 1, 400 - ShopService::kCopperPrice, 10000},
-               {3, 0, 100 - ShopService::kCopperPrice, 1, 0, 100 - ShopService::kCopperPrice, 10000},
-               {3, ShopService::kTooLittleMoney, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000},
-               {9, ShopService::kNoSuchGoods, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000}};
+  } steps[] = {
+      {2, 0, -1, 1, 0, 500, 10000},   // silver's free hire
+      {2, 0, 400, 1, 0, 400, 10000},  // then for ingots
+      {1, 0, -1, 0, 1, 400, 10000},   // copper, free three times
+      {1, 0, -1, 0, 1, 400, 10000},
+      {1, 0, -1, 0, 1, 400, 10000},
+      // then for ingots too: the reply carries no other balance
+      {1, 0, 400 - ShopService::kCopperPrice, 0, 1, 400 - ShopService::kCopperPrice, 10000},
+      {3, 0, 100 - ShopService::kCopperPrice, 1, 0, 100 - ShopService::kCopperPrice, 10000},
+      {3, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000},
+      {9, GameSvrClientProto::E_SVR_RET_PARA_ERROR, -1, 0, 0, 100 - ShopService::kCopperPrice, 10000}};
   for (const auto& s : steps) {
     S::TShopGainSageDoRsp r = hire(s.mall);
     EXPECT_EQ(r.iReturn, s.result) << s.mall;
@@ -244,7 +247,7 @@ TEST_F(ShopServiceTest, HiresAreFreeWhileLeftThenPaidAndTheListShowsThem) {
   }
   EXPECT_EQ(world->player().vecGameHerosInfo.size(), 3u);
   EXPECT_EQ(world->player().vecSoul.size(), 3u);
-  EXPECT_EQ(hire(1, 1000, 9).iReturn, ShopService::kIdentityFail);
+  EXPECT_EQ(hire(1, 1000, 9).iReturn, GameSvrClientProto::E_SVR_RET_USER_INDENTITY_FAIL);
   list = shop->hireList(1000 + ShopService::kGoldWait);
   for (const S::TShopGainSageInfo& k : list.vecShopGainSageInfo) EXPECT_EQ(k.iCurryType, 2) << k.iMallID;
   EXPECT_EQ(list.vecShopGainSageInfo[0].iNowUsedFreeTimes, ShopService::kCopperFree);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "server/RunServices.h"
 
 namespace zeltest {
@@ -111,13 +112,13 @@ TEST(SkillService, RefusedRequestsChangeNothing) {
     std::vector<int> materials;
     int code;
   } cases[] = {
-      {"no such target", 99, {11}, SkillService::kNoSuchSkill},
-      {"the top level", 15, {11}, SkillService::kTopLevel},
-      {"nothing consumed", 10, {}, SkillService::kBadMaterial},
-      {"the target itself", 10, {10}, SkillService::kBadMaterial},
-      {"twice the same", 10, {11, 11}, SkillService::kBadMaterial},
-      {"a skill not held", 10, {11, 98}, SkillService::kBadMaterial},
-      {"a carried skill", 10, {11, 14}, SkillService::kCarriedMaterial},
+      {"no such target", 99, {11}, GameSvrClientProto::E_SVR_RET_SKILL_NOT_EXIST},
+      {"the top level", 15, {11}, GameSvrClientProto::E_SVR_RET_SKILL_TOP_LEVEL},
+      {"nothing consumed", 10, {}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
+      {"the target itself", 10, {10}, GameSvrClientProto::E_SVR_RET_SKILL_REPEAT},
+      {"twice the same", 10, {11, 11}, GameSvrClientProto::E_SVR_RET_SKILL_REPEAT},
+      {"a skill not held", 10, {11, 98}, GameSvrClientProto::E_SVR_RET_SKILL_NOT_EXIST},
+      {"a carried skill", 10, {11, 14}, GameSvrClientProto::E_SVR_RET_AT_BATTLES_SKILL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "LocalWire.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/TerritoryClient.h"
@@ -83,7 +84,7 @@ TEST_F(Territory, AnUpgradeTakesItsSilverAndACancelGivesItBack) {
   EXPECT_EQ(started.iSilverBalance, 500 - TerritoryService::upgradeSilver(4));
   EXPECT_EQ(silver(), 500 - TerritoryService::upgradeSilver(4));
   // Upgrading already: a second start is refused.
-  EXPECT_EQ(upgrade(kStart, {kHeld}).iReturn, TerritoryService::kNotYourCity);
+  EXPECT_EQ(upgrade(kStart, {kHeld}).iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_ALREADY);
   const T::TUpgradeCityRsp cancelled = upgrade(kCancel, {kHeld});
   ASSERT_EQ(cancelled.iReturn, 0);
   EXPECT_EQ(cancelled.vecCancelCityID, std::vector<int>{kHeld});
@@ -98,11 +99,15 @@ TEST_F(Territory, WhatTheRulesRefuseChangesNothing) {
     std::vector<int> cities;
     int code;
   } refused[] = {
-      {"a city not held", kStart, {kNotHeld}, TerritoryService::kNotYourCity},
-      {"no city named", kStart, {}, TerritoryService::kNotYourCity},
+      {"a city not held", kStart, {kNotHeld}, GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_OWN},
+      {"no city named", kStart, {}, GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_BATCH_INVALID},
+      {"another operation", 7, {kHeld}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
       // Level 9 of city 1008 costs 900 of the 500 held.
-      {"too little silver", kStart, {1008}, TerritoryService::kTooLittleSilver},
-      {"a cancel of a city not upgrading", kCancel, {kHeld}, TerritoryService::kUpgradeNotIn},
+      {"too little silver", kStart, {1008}, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN},
+      {"a cancel of a city not upgrading",
+       kCancel,
+       {kHeld},
+       GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);
@@ -119,7 +124,7 @@ TEST_F(Territory, ACollectionOfNothingIsRefusedAndSpendsNoneOfTheDays) {
   EXPECT_EQ(first.stUserPayTaxesInfo.iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
   const int silver = services.world().player().iSilverBalance;
   // Nothing stored since: refused, the count and the wallet as they were.
-  EXPECT_EQ(collect(false).iReturn, TerritoryService::kNothingStored);
+  EXPECT_EQ(collect(false).iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_PAYTAXES_NO_SLIVER);
   EXPECT_EQ(counts().iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
   EXPECT_EQ(services.world().player().iSilverBalance, silver);
   // A period later the city holds silver again.
@@ -137,7 +142,7 @@ TEST_F(Territory, ABoughtCollectionOfNothingTakesNoIngots) {
   }
   ASSERT_EQ(collect(true).iReturn, 0);
   EXPECT_EQ(services.world().player().iIngotLeftAmount, 100 - TerritoryService::kCollectionPrice);
-  EXPECT_EQ(collect(true).iReturn, TerritoryService::kNothingStored);
+  EXPECT_EQ(collect(true).iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_PAYTAXES_NO_SLIVER);
   EXPECT_EQ(services.world().player().iIngotLeftAmount, 100 - TerritoryService::kCollectionPrice);
   EXPECT_EQ(counts().iParam1, TerritoryService::kIngotCollections - 1);
 }

@@ -6,7 +6,7 @@
 #include "client/Protocol/BloodyBattle.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/ScreenKit.h"

@@ -12,6 +12,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/TerritoryClient.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Protocol/VKFriendBean.h"
 #include "client/Scene/Util/ScreenKit.h"
 
@@ -19,16 +20,19 @@ namespace zelframe {
 
 class FriendControler : public ZelNode, public HttpCallback, public KitListener {
  public:
-  // The friends service's result codes.
-  static constexpr int VK_FRIEND_RET_SUCC = 0;
-  static constexpr int VK_FRIEND_RET_ERROR = 10000;
-  static constexpr int VK_FRIEND_RET_USER_NOT_EXSIT = 10051;
-  static constexpr int VK_FRIEND_RET_USER_IN_FRIENDS = 10052;
-  static constexpr int VK_FRIEND_RET_NOT_DEL_LUMO_FRIEND = 10053;
-  static constexpr int VK_FRIEND_RET_USER_NOT_IN_FRIEND = 10055;
-  static constexpr int VK_FRIEND_RET_SESSION_VERIFY_FAILED = 10100;
-  static constexpr int VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED = 10101;
-  static constexpr int E_SVR_RET_NO_ENOUGH_MILITARYORDERS = 74;
+  // The result codes it reads, by their shared names.
+  static constexpr int VK_FRIEND_RET_SUCC = VKFriendBean::VK_FRIEND_RET_SUCC;
+  static constexpr int VK_FRIEND_RET_ERROR = VKFriendBean::VK_FRIEND_RET_ERROR;
+  static constexpr int VK_FRIEND_RET_USER_NOT_EXSIT = VKFriendBean::VK_FRIEND_RET_USER_NOT_EXSIT;
+  static constexpr int VK_FRIEND_RET_USER_IN_FRIENDS = VKFriendBean::VK_FRIEND_RET_USER_IN_FRIENDS;
+  static constexpr int VK_FRIEND_RET_NOT_DEL_LUMO_FRIEND = VKFriendBean::VK_FRIEND_RET_NOT_DEL_LUMO_FRIEND;
+  static constexpr int VK_FRIEND_RET_USER_NOT_IN_FRIEND = VKFriendBean::VK_FRIEND_RET_USER_NOT_IN_FRIEND;
+  static constexpr int VK_FRIEND_RET_SESSION_VERIFY_FAILED =
+      VKFriendBean::VK_FRIEND_RET_SESSION_VERIFY_FAILED;
+  static constexpr int VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED =
+      VKFriendBean::VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED;
+  static constexpr int E_SVR_RET_NO_ENOUGH_MILITARYORDERS =
+      GameSvrClientProto::E_SVR_RET_NO_ENOUGH_MILITARYORDERS;
   // The request type of friend fights and formations (tag 11 of 18025, tag 7 of 18026).
   static constexpr int kFriendRequestType = 1;
   static constexpr int kFriendFightType = 3;

@@ -9,6 +9,7 @@
 
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/Heros/model/HeroParam.h"
 #include "client/Scene/MainScene/SceneBase.h"
@@ -56,7 +57,7 @@ class RaiseScene : public KitComponent<SceneBase>, public Observer, public Recon
   static constexpr int kRoseObject = 51, kFellObject = 50;
   // Bits of getConsumeState().
   static constexpr int kLackPills = 1, kLackIngots = 2;
-  static constexpr int kResultTrainTop = 89;
+  static constexpr int kResultTrainTop = GameSvrClientProto::E_SVR_RET_REACH_TRAIN_TOP;
 
   explicit RaiseScene(THeroParam* hero);
   ~RaiseScene() override;

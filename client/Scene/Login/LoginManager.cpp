@@ -16,7 +16,7 @@
 #include "client/Scene/AccessSdks/Belvo/TL/CRememberLoginInfoManager.h"
 #include "client/Scene/AccessSdks/Belvo/TL/CTLAccount.h"
 #include "client/Scene/AccessSdks/Belvo/TL/SafeLogin.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/GameConfig.h"

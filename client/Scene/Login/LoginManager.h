@@ -11,6 +11,7 @@
 #include "ZEL_Framework/framework/item/object/ZelNode.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/ReplyRouter.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/AccessSdks/Belvo/TL/Lumo/CLumoLoginManager.h"
 
 namespace zelframe {
@@ -35,10 +36,10 @@ class LoginManager : public ZelNode, public CommunicationListener, public CTLLog
   static constexpr float kPumpInterval = 0.5f;
   static constexpr float kZoneTimeout = 15.0f;
   static constexpr float kDataCentreDelay = 0.5f;
-  static constexpr int kResultSucc = 0;
-  static constexpr int kResultNeedInitName = 5;
-  static constexpr int kResultNameExists = 7;
-  static constexpr int kResultPkgNoMatch = 86;
+  static constexpr int kResultSucc = GameSvrClientProto::E_SVR_RET_SUCC;
+  static constexpr int kResultNeedInitName = GameSvrClientProto::E_SVR_RET_LOGIN_NEED_INIT_ACCOUNT_NAME;
+  static constexpr int kResultNameExists = GameSvrClientProto::E_SVR_RET_NAME_EXISTS;
+  static constexpr int kResultPkgNoMatch = GameSvrClientProto::E_SVR_RET_CLIENTPKG_NO_MATCH;
   static constexpr int kNewAccountGuideNode = 2;
   static constexpr int kOpeningGuideNode = 3;
   static constexpr int kTokenDialogPriority = 11;

@@ -10,7 +10,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/Observable.h"
 #include "client/Scene/MainScene/RootScene.h"

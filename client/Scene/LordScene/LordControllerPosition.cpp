@@ -4,7 +4,7 @@
 
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordPositionModel.h"
 #include "client/Scene/MainScene/model/MainModel.h"

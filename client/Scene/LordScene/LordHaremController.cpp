@@ -6,7 +6,7 @@
 #include "client/Protocol/Harem.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordHaremModel.h"

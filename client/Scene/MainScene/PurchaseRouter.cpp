@@ -2,7 +2,7 @@
 
 #include "base/util/zelLog.h"
 #include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/Util/WaitingAnimation.h"
 

@@ -8,6 +8,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/Messages.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/Util/ScreenKit.h"
 
@@ -28,7 +29,7 @@ class RootController : public KitListener, public HttpCallback {
   static constexpr int kMilitaryGoodsId = 70004;
   static constexpr int kForageGoodsId = 70003;
   static constexpr int kPvpTimesGoodsId = 70007;
-  static constexpr int kResultNoMoreToday = 71;  // 'G'
+  static constexpr int kResultNoMoreToday = GameSvrClientProto::E_SVR_RET_COMM_BUY_TIMES_LIMIT;
   static constexpr int kPvpFuncItem = 3;
   static constexpr int kPvpNotifyBuy = 50004;
   static constexpr int kPvpNotifyNotice = PvpNewFeed::kId;

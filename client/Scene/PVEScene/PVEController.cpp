@@ -5,7 +5,7 @@
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/Config/ErrorText.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/RootController.h"
 #include "client/Scene/MainScene/model/MainModel.h"

@@ -8,7 +8,7 @@
 #include "client/AppEntry/ResManager.h"
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/DataCenter/PromiseLog.h"
 #include "client/Scene/FightResult/FightResultScene.h"

@@ -10,6 +10,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameSvrClientProto.h"
 #include "client/Protocol/Messages.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/Feed/PVPFeedRequest.h"
 #include "client/Scene/Util/ScreenKit.h"
 
@@ -23,9 +24,12 @@ class PVPControler : public KitComponent<Component> {
   // The prestige exchange's shop type on 18088.
   static const int E_BUY_GOODS_SCENES_TYPE_PRESTIGE_EX = 3;
   // Result codes the ladder reads.
-  static const int E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH = 62;
-  static const int E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE = 67;
-  static const int E_SVR_RET_NO_ENOUGH_MILITARYORDERS = 74;
+  static const int E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH =
+      GameSvrClientProto::E_SVR_RET_PVP_BATTLE_TIMES_NOT_ENOUGH;
+  static const int E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE =
+      GameSvrClientProto::E_SVR_RET_PVP_PERIOD_REWARD_OVER_DATE;
+  static const int E_SVR_RET_NO_ENOUGH_MILITARYORDERS =
+      GameSvrClientProto::E_SVR_RET_NO_ENOUGH_MILITARYORDERS;
 
   // Whether the controller owns the prestige exchange's purchases (the
   // ladder screen's) or only asks (the battle feed's).

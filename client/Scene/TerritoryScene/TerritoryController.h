@@ -9,6 +9,7 @@
 #include "client/Protocol/ReplyRouter.h"
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/Protocol/GameEnum.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/MainScene/MainPages.h"
 #include "client/Scene/Util/ScreenKit.h"
 
@@ -17,8 +18,10 @@ namespace zelframe {
 class TerritoryController : public KitListener {
  public:
   // Result codes the territory reads.
-  static const int E_SVR_RET_TERRITORY_CACHE_NOT_FIND = 652;
-  static const int E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN = 661;
+  static const int E_SVR_RET_TERRITORY_CACHE_NOT_FIND =
+      GameSvrClientProto::E_SVR_RET_TERRITORY_CACHE_NOT_FIND;
+  static const int E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN =
+      GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_IN;
   // Operations of 18068.
   static const int kUpgradeStart = 1;
   static const int kUpgradeCancel = 2;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Framework/framework/scheduler/ZCScriptSupport.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
@@ -121,7 +122,7 @@ TEST_F(ScriptControllerPlay, RepliesReachTheHandlersInOrderUntilOneClaimsThem) {
   ASSERT_EQ("", run("b:sendMessage(9, 'z') b:sendMessage(1, 'after')"));
   ASSERT_TRUE(heard(7));
   EXPECT_EQ("b1:after", global("got[7]"));
-  EXPECT_EQ(serverErrorText(zeltest::ScriptService::kUnknownCommand), toastText());
+  EXPECT_EQ(serverErrorText(GameSvrClientProto::E_SVR_RET_PARA_ERROR), toastText());
 
   // Deleted and collected controllers hear nothing more; a new one does.
   const int bHandler = std::stoi(global("b:getScriptHandlerExecute()"));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "ZEL_Framework/framework/script/ZCLuaEngine.h"
 #include "ZEL_Framework/framework/studio/CAction.h"
 #include "ZEL_Framework/framework/studio/CClip.h"
@@ -28,7 +29,6 @@
 #include "client/Scene/ModelManager/ModelManager.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "lualib.h"
-#include "server/FriendBook.h"
 #include "server/RewardBag.h"
 #include "tolua++.h"
 #include "tools/demores/DemoRes.h"
@@ -156,7 +156,7 @@ TEST_F(DemoSet, ConfigurationTablesAnswerTheSearcher) {
   ASSERT_NE(lv, nullptr);
   EXPECT_EQ(lv->iSpirit, 36);  // the demo lord's military-order cap
   EXPECT_EQ(lv->iPower, 52);   // and forage cap
-  GameDBConfigProto::TErrorInfo* e = db->searchError(2);
+  GameDBConfigProto::TErrorInfo* e = db->searchError(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk("金条不足"));
   EXPECT_NE(db->searchVip(1100), nullptr);
@@ -198,15 +198,71 @@ TEST_F(DemoSet, TheFriendServicesRefusalsHaveTheirTexts) {
     int code;
     const char* text;
   } cases[] = {
-      {zeltest::FriendBook::kUserNotExist, "没有找到该玩家！"},
-      {zeltest::FriendBook::kUserInFriends, "该玩家已经是您的好友"},
-      {zeltest::FriendBook::kUserNotInFriend, "该玩家不是您的好友"},
+      {VKFriendBean::VK_FRIEND_RET_USER_NOT_EXSIT, "没有找到该玩家！"},
+      {VKFriendBean::VK_FRIEND_RET_USER_IN_FRIENDS, "该玩家已经是您的好友"},
+      {VKFriendBean::VK_FRIEND_RET_USER_NOT_IN_FRIEND, "该玩家不是您的好友"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     GameDBConfigProto::TErrorInfo* e = DBSearcher::sharedInstance()->searchError(c.code);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->sErrorDesc, ZAduzev::G_CodeConverter::toGbk(c.text));
+  }
+}
+
+// A refusal of the local server shows the words of its case: each row sits
+// under the game's code for that case.
+TEST_F(DemoSet, TheRefusalsTextsSitUnderTheirCasesCodes) {
+  namespace G = GameSvrClientProto;
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      // The territory.
+      {G::E_SVR_RET_TERRITORY_PAYTAXES_NO_SLIVER, "城池暂无银两可征收"},
+      {G::E_SVR_RET_OVER_TIMES, "今日次数已用完"},
+      {G::E_SVR_RET_TERRITORY_CITY_LOCKED, "只能攻打与己方城池相邻的城池"},
+      {G::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_OWN, "这不是主公的城池"},
+      {G::E_SVR_RET_TERRITORY_UPGRADE_CITY_ALREADY, "该城池正在升级"},
+      {G::E_SVR_RET_TERRITORY_UPGRADE_CITY_LVL_REACH_TOP, "城池已到最高等级"},
+      {G::E_SVR_RET_TERRITORY_UPGRADE_CITY_COUNT_REACH_TOP, "同时升级的城池已满"},
+      {G::E_SVR_RET_NO_ENOUGH_CITY_FOR_GARRISON, "当前驻守城池已满"},
+      {G::E_SVR_RET_INVALID_CITY_FOR_GARRISON, "该城不允许好友驻守"},
+      {G::E_SVR_RET_GET_GARRISON_NO_ENOUGH_CITY, "好友的驻守城池已满"},
+      {G::E_SVR_RET_INVALID_STATTUS_FOR_GARRISON_CITY, "你已驻守该好友的城池"},
+      {G::E_SVR_RET_TERRITORY_NOT_FIND_FRIEND_USER_INFO, "没有找到该好友"},
+      // The enemy territory.
+      {G::E_SVR_RET_TERRITORY_NOT_CUR_MATCHER, "请先匹配敌方疆域"},
+      {G::E_SVR_RET_TERRITORY_MATCHER_NOT_OWN_CITY, "这不是敌方的城池"},
+      {G::E_SVR_RET_TERRITORY_CITY_ALREADY_OWN, "该城池已攻下"},
+      {G::E_SVR_RET_TERRITORY_CITY_NOT_CONNECT_MATCHER_NOT_OWN, "只能攻打已攻下城池的相邻城池"},
+      {G::E_SVR_RET_TERRITORY_NOT_ENOUGH_TROOPS, "兵力不足"},
+      {G::E_SVR_RET_TERRITORY_REACH_MAX_MATCH, "开始进攻后不能换人"},
+      // What the player holds too little of.
+      {G::E_SVR_RET_NOT_ENOUGH_INGOT, "金条不足"},
+      {G::E_SVR_RET_NOT_ENOUGH_COIN, "银两不足"},
+      {G::E_SVR_RET_NOT_ENOUGH_FORAGE, "粮草不足"},
+      {G::E_SVR_RET_NO_ENOUGH_MILITARYORDERS, "军令不足"},
+      {G::E_SVR_RET_SHOP_PAY_FAIL, "货币不足，无法购买"},
+      // Goods, the shop and the store.
+      {G::E_SVR_RET_ITEM_NOT_EXIST, "该物品不存在"},
+      {G::E_SVR_RET_GOODS_EXED, "该商品已售罄"},
+      {G::E_SVR_RET_GOODS_OFFSHELF, "该商品已下架"},
+      {G::E_SVR_RET_DROPGOODS_NULL, "该物品没有礼包内容"},
+      {G::E_SVR_RET_CDKEY_INVALID, "兑换码无效或已被使用"},
+      // The equipment.
+      {G::E_SVR_RET_EQUIP_TOP_LEVEL, "装备等级不能超过主公等级"},
+      {G::E_SVR_RET_EQUIP_TOP_RANK, "装备已进化到最高阶"},
+      {G::E_SVR_RET_AT_BATTLES_EQUIP, "该装备正在佩戴中"},
+      {G::E_SVR_RET_EQUIP_DEBRIS_ID_NOT_EXIST, "没有这种碎片"},
+      {G::E_SVR_RET_EQUIP_DEBRIS_COUNT_NOT_ENOUGH, "碎片数量不足"},
+      {G::E_SVR_RET_PARA_ERROR, "请求有误，请稍后再试"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(G::etos(G::E_SVR_RET(c.code)));
+    GameDBConfigProto::TErrorInfo* e = DBSearcher::sharedInstance()->searchError(c.code);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(ZAduzev::G_CodeConverter::toUtf8(e->sErrorDesc), c.text);
   }
 }
 
@@ -237,7 +293,7 @@ TEST_F(DemoSet, AScriptReadsTheRowsThroughTheSearcher) {
       0, luaL_dostring(L,
                        "local db = DBSearcher:sharedInstance()"
                        " return db:searchLevel(12).iSpirit, db:searchMaxVip(), db:searcheItem(60001).iIcon,"
-                       " db:searchError(2).sErrorDesc"))
+                       " db:searchError(15).sErrorDesc"))
       << lua_tostring(L, -1);
   EXPECT_EQ(36, lua_tonumber(L, -4));
   EXPECT_EQ(10, lua_tonumber(L, -3));

@@ -3,6 +3,7 @@
 // handed through a real Lua engine to the controller's execute handler; an
 // affair reply the script leaves unhandled is still taken, and the busy
 // indicator comes down with it.
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/ActivityAffair/AffairController.h"
 
 #include <gtest/gtest.h>
@@ -142,16 +143,16 @@ TEST(ActivityAffairService, AFinishedAffairPaysOnceAndFreesItsSlot) {
   world.change([&](gs::TGameLoginUserInfo& u) { u.vecGameHerosInfo = {hero}; });
   gs::TGameLoginUserInfo u = world.player();
   EXPECT_EQ(affairs.send(7, 1, 0, u).iReturn, 0);
-  EXPECT_EQ(affairs.send(8, 1, 1, u).iReturn, ActivityAffairService::kNotYourHero);
+  EXPECT_EQ(affairs.send(8, 1, 1, u).iReturn, GameSvrClientProto::E_SVR_RET_NOT_HAVE_THE_GENERAL);
   EXPECT_EQ(affairs.info(u).vecAffairSlotInfo[0].iLeftTime, ActivityAffairService::kAffairSeconds);
-  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, ActivityAffairService::kNotFinished);
+  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, GameSvrClientProto::E_SVR_RET_GOV_AFFAIR_NOT_END);
   now += ActivityAffairService::kAffairSeconds;
   const int silver = u.iSilverBalance;
   gs::TGovAffairDispatchGainRsp paid = affairs.gain(7, 1, 0, u);
   EXPECT_EQ(paid.iReturn, 0);
   EXPECT_EQ(paid.stGeneral.iID, 7);
   EXPECT_EQ(u.iSilverBalance, silver + 500);
-  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, ActivityAffairService::kNoSuchAffair);
+  EXPECT_EQ(affairs.gain(7, 1, 0, u).iReturn, GameSvrClientProto::E_SVR_RET_INVALID_GOV_AFFAIR_ACTIVITY);
   EXPECT_EQ(paid.vecAffairSlotInfo[0].iSlotStatus, 1);
 }
 

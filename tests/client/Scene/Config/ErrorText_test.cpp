@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DBSearcher/ClientDataTable.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "support/table/TableWriter.h"

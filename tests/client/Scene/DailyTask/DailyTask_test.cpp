@@ -2,6 +2,7 @@
 // handed to the controller as the communication manager hands them, and a
 // day against the local server's daily tasks, whose claims pay into the
 // run's one player and whose pushes follow what the player does elsewhere.
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DailyTask/DailyTaskController.h"
 
 #include <gtest/gtest.h>
@@ -291,9 +292,9 @@ TEST(DailyTaskService, ANewDayStartsTheCountsAndClaimsAnew) {
   EXPECT_EQ(day.vecRewardInfo[0].iParam1, 0);
   for (const auto& t : day.vecTaskInfo) EXPECT_EQ(t.iParam2, 0) << "task " << t.iTaskID;
   EXPECT_EQ(world.change([&](gs::TGameLoginUserInfo& u) { return tasks.claim(7, u).iReturn; }),
-            DailyTaskService::kNoSuchReward);
+            GameSvrClientProto::E_SVR_RET_INVALID_DAILY_QUEST_ID);
   EXPECT_EQ(world.change([&](gs::TGameLoginUserInfo& u) { return tasks.claim(1, u).iReturn; }),
-            DailyTaskService::kTooFewPoints);
+            GameSvrClientProto::E_SVR_RET_DAILY_QUEST_REWARD_CAN_NOT_RECV);
 }
 
 }  // namespace

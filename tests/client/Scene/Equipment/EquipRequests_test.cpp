@@ -11,6 +11,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Protocol/ShopSvrClientReqShop.h"
 #include "client/Scene/Equipment/EquipControler.h"
 #include "client/Scene/Equipment/EquipModel.h"
@@ -123,10 +124,13 @@ TEST_F(EquipRequests, RefusedUpgradesShowTheirTextOrCodeAndChangeNothing) {
   struct Case {
     const char* name;
     int piece;
-    const char* toast;
+    std::string toast;
   };
+  const std::string code = "错误码：";
   for (const Case& c :
-       {Case{"no such piece", 99, "错误码：40"}, Case{"above the player's level", 62, "错误码：41"},
+       {Case{"no such piece", 99, code + std::to_string(GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST)},
+        Case{"above the player's level", 62,
+             code + std::to_string(GameSvrClientProto::E_SVR_RET_EQUIP_TOP_LEVEL)},
         Case{"short of silver", 63, "银两不足，无法升级"}}) {
     SCOPED_TRACE(c.name);
     equips()->setDstEquipID(c.piece);
@@ -153,11 +157,11 @@ TEST_F(EquipRequests, EvolutionConsumesPiecesOfTheSameKind) {
   EXPECT_EQ(equips()->searchEquipParaById(61)->iEvolution, 3);
   EXPECT_EQ(watch.ids, std::vector<int>{EquipModel::kNotifyEvolved});
   equips()->removeObserver(&watch);
-  // The robe is of another kind; the worn sword cannot be consumed.
+  // The robe is of another kind than the sword, either way round.
   for (std::vector<int> bad : {std::vector<int>{62}, std::vector<int>{61}}) {
     equip.sendEquipEvolutionReq(bad[0] == 62 ? 61 : 62, bad);
     ASSERT_TRUE(waitForToast());
-    EXPECT_EQ(toastText(), "错误码：43");
+    EXPECT_EQ(toastText(), "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_PARA_ERROR));
   }
   EXPECT_NE(equips()->searchEquipParaById(62), nullptr);
 }
@@ -186,10 +190,12 @@ TEST_F(EquipRequests, ComposingAtTheNeededCountAddsThePieceAndDropsTheKind) {
   // None left: below the needed count.
   equip.sendEquipDebirsComposeReq(700);
   ASSERT_TRUE(waitForToast());
-  EXPECT_EQ(toastText(), "错误码：45");
+  EXPECT_EQ(toastText(),
+            "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_EQUIP_DEBRIS_ID_NOT_EXIST));
   equip.sendEquipDebirsComposeReq(701);
   ASSERT_TRUE(waitForToast());
-  EXPECT_EQ(toastText(), "错误码：46");
+  EXPECT_EQ(toastText(),
+            "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_EQUIP_DEBRIS_COUNT_NOT_ENOUGH));
 }
 
 // 63 (level 1) pays 20 silver; 64 ranked 1 pays 40 silver and 1 ingot.
@@ -224,11 +230,13 @@ TEST_F(EquipRequests, ARefusedSaleIsShownWithItsCodeAndReason) {
   std::vector<int> worn{61};
   sell.sendShopEquipSellReq(worn);
   ASSERT_TRUE(waitForToast());
-  EXPECT_EQ(toastText(), "请求待出售装备列表信息出错,errorcode:47错误原因:已佩戴的装备不能出售");
+  const std::string refused = "请求待出售装备列表信息出错,errorcode:";
+  EXPECT_EQ(toastText(), refused + std::to_string(GameSvrClientProto::E_SVR_RET_AT_BATTLES_EQUIP) +
+                             "错误原因:已佩戴的装备不能出售");
   std::vector<int> none;
   sell.sendShopEquipSellReq(none);
   ASSERT_TRUE(waitForToast());
-  EXPECT_EQ(toastText(), "请求待出售装备列表信息出错,errorcode:48");
+  EXPECT_EQ(toastText(), refused + std::to_string(GameSvrClientProto::E_SVR_RET_PARA_ERROR));
   EXPECT_NE(equips()->searchEquipParaById(61), nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "support/heros/HeroWorld.h"
 
@@ -85,12 +86,12 @@ class EquipWorld : public HeroWorld {
     r2.iEquipExp = -1;
     tables.writeFile<TDRank>("rank.d", {{0, r0}, {1, r1}, {2, r2}});
     db::TErrorInfo worn;
-    worn.iID = 47;
+    worn.iID = GameSvrClientProto::E_SVR_RET_AT_BATTLES_EQUIP;
     worn.sErrorDesc = ZAduzev::G_CodeConverter::toGbk("已佩戴的装备不能出售");
     db::TErrorInfo silver;
-    silver.iID = 42;
+    silver.iID = GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN;
     silver.sErrorDesc = ZAduzev::G_CodeConverter::toGbk("银两不足，无法升级");
-    tables.writeRangeFile<TDErrorInfo>("errorinfo/", 1, 200, {{42, silver}, {47, worn}});
+    tables.writeRangeFile<TDErrorInfo>("errorinfo/", 1, 200, {{silver.iID, silver}, {worn.iID, worn}});
     zelframe::DBSearcher::destroyInstance();
     zelframe::DataCenter* dc = zelframe::DataCenter::sharedDataCenter();
     gs::TEquipmentInfo e64 = dc->equipDataSource.getData().vecEquipSimpleInfo.back();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/system/zelSettings.h"
@@ -14,6 +15,7 @@
 #include "client/MsgMgr/MsgEncoder.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/Messages.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Protocol/WyzStream.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
@@ -365,7 +367,10 @@ TEST_F(FriendServerTest, AnAccountPastTheIntRangeIsFoughtGarrisonedAndDeleted) {
   EXPECT_EQ(data().garrisonInfo[kFarUin].iGarrisonNum, 1);
   EXPECT_EQ(data().garrisonInfo[kFarUin].vecGarrisonUin, std::vector<uint32_t>{request::uin()});
   controler->sendGarrisonFriendCityReq(kFarUin);
-  ASSERT_TRUE(pumpUntil([&] { return toastText() == "服务器返回未知错误码 = 658"; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText() == "服务器返回未知错误码 = " +
+                              std::to_string(GameSvrClientProto::E_SVR_RET_INVALID_STATTUS_FOR_GARRISON_CITY);
+  }));
 
   controler->deleteFriendRequest(kFarUin);
   ASSERT_TRUE(told(FriendModel::kNotifyDeleted));
@@ -374,7 +379,10 @@ TEST_F(FriendServerTest, AnAccountPastTheIntRangeIsFoughtGarrisonedAndDeleted) {
 
   // No friend any more: the fight and the formation are refused.
   controler->requestFightWithFriend(people[0].info.sName, kFarUin, FriendControler::kFriendFightType);
-  ASSERT_TRUE(pumpUntil([&] { return toastText() == "服务器返回错误码 = 17"; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText() ==
+           "服务器返回错误码 = " + std::to_string(GameSvrClientProto::E_SVR_RET_NOT_FIND_PLAYER_PVP_RANK);
+  }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Protocol/ServerResult.h"
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/AppEntry/LumoGameSystem.h"
@@ -115,7 +116,7 @@ TEST_F(GroupRequests, ARefusedSaveShowsItsCodeAndKeepsTheLocalFormation) {
   const std::vector<gs::TUserBattle> before = stored();
   controller.sendUpdateBattle(entries);
   ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "errorCode:" + std::to_string(zeltest::GroupService::kNoLord));
+  EXPECT_EQ(toastText(), "errorCode:" + std::to_string(GameSvrClientProto::E_SVR_RET_MASTER_NOT_AT_BATTLE));
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(stored().size(), before.size());
 }
@@ -163,7 +164,7 @@ TEST_F(GroupRequests, ARefusedStrengtheningShowsTheCodeWithoutATableText) {
   dc->updateGroupInfo(list);
   controller.sendEquipUpLevelReq();
   ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "错误码：" + std::to_string(zeltest::EquipmentService::kNotEnoughSilver));
+  EXPECT_EQ(toastText(), "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN));
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(dc->mainCityDataSource.getData().iSilverBalance, 250);
   EXPECT_EQ(equipment->player().silver, kServerSilver);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Protocol/Harem.h"
 #include "client/Protocol/HaremReq.h"
 #include "client/Protocol/Messages.h"
@@ -25,6 +26,7 @@
 #include "client/Scene/Util/Toast.h"
 #include "server/LordHaremService.h"
 #include "server/PlayerWorld.h"
+#include "server/ResultCodes.h"
 #include "server/RunServices.h"
 #include "support/clock/FakeClock.h"
 #include "support/heros/HeroWorld.h"
@@ -280,16 +282,16 @@ TEST(HaremRules, RefusedGiftsChangeNothing) {
       {"another beauty",
        LordHaremService::kBeauties[1].id,
        {haremItem(kHaremPlain, 1)},
-       LordHaremService::kNotChosen},
-      {"no piece", chosen, {haremItem(kHaremPlain, 0)}, LordHaremService::kNoGift},
+       GameSvrClientProto::E_SVR_RET_ONLY_PRENSET_PICKED_BEAUTY},
+      {"no piece", chosen, {haremItem(kHaremPlain, 0)}, GameSvrClientProto::E_SVR_RET_PARA_ERROR},
       {"no jewellery",
        chosen,
        {haremItem(kHaremPlain, 1), haremItem(kHaremOther, 1)},
-       LordHaremService::kNotJewelry},
+       GameSvrClientProto::E_SVR_RET_ITEM_NOT_JEWELRY},
       {"more than held",
        chosen,
        {haremItem(kHaremPlain, 1), haremItem(kHaremPlain, 2)},
-       LordHaremService::kNotHeld},
+       GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,7 +304,7 @@ TEST(HaremRules, RefusedGiftsChangeNothing) {
   // Three of the most precious fill her up (1 + 4 + 4, then to 11); a fourth is refused.
   gs::TGameLoginUserInfo rich;
   rich.vecItemInfo = {haremItem(kHaremPrecious, 4)};
-  for (int code : {0, 0, 0, LordHaremService::kIntimacyFull})
+  for (int code : {0, 0, 0, zeltest::results::kIntimacyFull})
     EXPECT_EQ(harem.present(rich, chosen, {haremItem(kHaremPrecious, 1)}, now).iReturn, code);
   EXPECT_EQ(harem.harems(now).vecBeauty[0].iIntimacy, LordHaremService::kMaxIntimacy);
   EXPECT_EQ(rich.vecItemInfo[0].iCount, 1);
@@ -310,7 +312,7 @@ TEST(HaremRules, RefusedGiftsChangeNothing) {
   const std::time_t later = now + LordHaremService::kTermSeconds;
   EXPECT_EQ(harem.harems(later).iChosenBeautyID, 0);
   EXPECT_EQ(harem.present(rich, chosen, {haremItem(kHaremPrecious, 1)}, later).iReturn,
-            LordHaremService::kNotChosen);
+            GameSvrClientProto::E_SVR_RET_HAREM_PRENSET_EMPTY);
 }
 
 // ---- against the local server's harem ----------------------------------------
@@ -406,8 +408,9 @@ TEST_F(HaremServer, AGiftAfterTheTermStillNamesTheLastBeauty) {
   std::vector<gs::TUserItemInfo> gift = {haremItem(kHaremPlain, 1)};
   control.sendPresentJewelryReq(gift);
   EXPECT_EQ(lastRequest<Harem::TPresentJewelryReq>(msg::PresentJewelry::kId).iBeautyID, chosen);
-  ASSERT_TRUE(
-      pumpUntil([&] { return toastText() == "错误码：" + std::to_string(LordHaremService::kNotChosen); }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText() == "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_HAREM_PRENSET_EMPTY);
+  }));
   EXPECT_EQ(held(player->player().vecItemInfo, kHaremPlain), 3);
   EXPECT_EQ(told.count(LordHaremModel::HAREM_NOTIFY_PRESENTED), 0);
 }
@@ -422,8 +425,9 @@ TEST_F(HaremServer, ChangingTheBeautySpendsTheChangeCost) {
   EXPECT_EQ(model->changeCost(), LordHaremService::kChangeCost);
   // Nothing left to pay with.
   control.sendPickBeautyReq(true);
-  ASSERT_TRUE(pumpUntil(
-      [&] { return toastText() == "错误码：" + std::to_string(LordHaremService::kNotEnoughIngots); }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText() == "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT);
+  }));
   EXPECT_EQ(model->chosenBeautyId(), LordHaremService::kBeauties[1].id);
 }
 
@@ -467,7 +471,7 @@ TEST_F(HaremServer, FailuresAreShownThroughTheOneText) {
          std::vector<gs::TUserItemInfo> none;
          control.sendPresentJewelryReq(none);
        },
-       "错误码：" + std::to_string(LordHaremService::kNotChosen)},
+       "错误码：" + std::to_string(GameSvrClientProto::E_SVR_RET_HAREM_PRENSET_EMPTY)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

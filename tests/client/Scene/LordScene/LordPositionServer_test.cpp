@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordControllerPosition.h"
 #include "client/Scene/LordScene/LordPositionModel.h"
@@ -125,7 +127,10 @@ TEST_F(PositionServer, AHeroMovedFromAnotherPositionLeavesItAndReleasesTheHolder
 
   // Position 4 needs 150: refused, nothing changes.
   control->requestPositionAssign(4, 13);
-  ASSERT_TRUE(pumpUntil([&] { return toastText().find("62") != std::string::npos; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText().find(std::to_string(GameSvrClientProto::E_SVR_RET_POPULARITY_NOT_ENOUGH)) !=
+           std::string::npos;
+  }));
   EXPECT_EQ(model().getPositionHero(4), -1);
   EXPECT_EQ(serverGroup(13), (std::vector<int>{-1}));
 

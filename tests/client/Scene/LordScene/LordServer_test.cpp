@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/MsgMgr/MsgEncoderState.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Protocol/Messages.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/LordScene/LordControllerFateLock.h"
@@ -87,7 +89,10 @@ TEST_F(LordServer, APillWashRerollsTheLordAndKeepsTheLockedFate) {
   // No pill left on the server: a second pill wash is refused there.
   ModelManager::sharedInstance()->getLordModel()->lordParam().iWashCapsCount = 1;
   control.requestWashing();
-  ASSERT_TRUE(pumpUntil([&] { return toastText().find("47") != std::string::npos; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText().find(std::to_string(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_WASH_CAPS)) !=
+           std::string::npos;
+  }));
   EXPECT_EQ(clientLord().iTotalWashTimes, 1);
 }
 
@@ -140,7 +145,10 @@ class LordSkillServer : public LordServer {
 TEST_F(LordSkillServer, TheSkillInUseIsAnUnlockedOneOfTheLords) {
   LordControllerSkillInfo control(nullptr, nullptr);
   control.requestLoadSkill(7);
-  ASSERT_TRUE(pumpUntil([&] { return toastText().find("54") != std::string::npos; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText().find(std::to_string(GameSvrClientProto::E_SVR_RET_CUST_SKILL_NOT_OPEN)) !=
+           std::string::npos;
+  }));
   EXPECT_EQ(clientLord().iSkillSlot, 2);
   control.requestLoadSkill(4);
   ASSERT_TRUE(pumpUntil([&] { return clientLord().iSkillSlot == 4; }));
@@ -156,7 +164,10 @@ TEST_F(LordSkillServer, AnUpgradeTakesTheSoulsAndRaisesTheSkillOnBothSides) {
   offered.iCount = 13;
   std::vector<gs::TUserHeroSoul> souls = {offered};
   control.requestUpdateSkill(2, souls);
-  ASSERT_TRUE(pumpUntil([&] { return toastText().find("52") != std::string::npos; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return toastText().find(std::to_string(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_SOUL)) !=
+           std::string::npos;
+  }));
   EXPECT_EQ(DataCenter::sharedDataCenter()->soulDataSource.getData().vecSoul.size(), 1u);
   souls[0].iCount = 12;
   control.requestUpdateSkill(2, souls);

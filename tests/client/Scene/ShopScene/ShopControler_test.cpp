@@ -11,7 +11,7 @@
 #include "ZEL_Platform/ZAduzev/G_CodeConverter.h"
 #include "client/Protocol/Messages.h"
 #include "client/Protocol/ShopSvrClientProto.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/model/MainModel.h"
 #include "client/Scene/ShopScene/ShopModel.h"

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ZEL_Framework/framework/item/widget/StringItem.h"
 #include "client/Protocol/GameSvrClientReqHeroes.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/Skill/SkillControler.h"
 #include "client/Scene/Skill/SkillModel.h"
 #include "client/Scene/Skill/SkillUpgradeScene.h"
@@ -82,7 +84,8 @@ TEST_F(SkillRequests, ARefusalIsAToastAndChangesNothing) {
   std::vector<int> carried{71};
   page.controler()->sendSkillEvolutionReq(73, carried);
   ASSERT_TRUE(pumpUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "服务器返回错误码=52");
+  EXPECT_EQ(toastText(),
+            "服务器返回错误码=" + std::to_string(GameSvrClientProto::E_SVR_RET_AT_BATTLES_SKILL));
   EXPECT_EQ(page.current().skillLevel, 1);
   EXPECT_NE(record(71), nullptr);
 }

@@ -2,6 +2,7 @@
 // clock the test sets: upgrades through their countdown to the confirm,
 // taxes free and bought, garrisons with the friend's pushes, attacks, and
 // the refusals.
+#include "client/Protocol/ServerResult.h"
 #include "server/TerritoryService.h"
 
 #include <gtest/gtest.h>
@@ -148,10 +149,27 @@ TEST_F(TerritoryServerTest, UpgradesAreRefusedOrCancelledByTheRules) {
     std::string toast;
     size_t upgrades;
   } cases[] = {
-      {"a city not held", 1, {1003}, 5000, "服务器返回未知错误码 = 650", 0},
-      {"too little silver", 1, {1007}, 100, "服务器返回未知错误码 = 653", 0},
+      {"a city not held",
+       1,
+       {1003},
+       5000,
+       "服务器返回未知错误码 = " +
+           std::to_string(GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_NOT_OWN),
+       0},
+      {"too little silver",
+       1,
+       {1007},
+       100,
+       "服务器返回未知错误码 = " + std::to_string(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_COIN),
+       0},
       {"three at once", 1, {1001, 1002, 1007}, 5000, "", 3},
-      {"a fourth", 1, {1008}, 5000, "服务器返回未知错误码 = 654", 3},
+      {"a fourth",
+       1,
+       {1008},
+       5000,
+       "服务器返回未知错误码 = " +
+           std::to_string(GameSvrClientProto::E_SVR_RET_TERRITORY_UPGRADE_CITY_COUNT_REACH_TOP),
+       3},
       {"cancelled", 2, {1002}, 5000, "", 2},
       {"cancelled again: not upgrading", 2, {1002}, 5000, "", 2},
   };
@@ -189,7 +207,8 @@ TEST_F(TerritoryServerTest, TaxesAreFreeForThreeCollectionsThenCostIngots) {
   EXPECT_EQ(DataCenter::sharedDataCenter()->territoryDataSource.searchCityFromMap(1008)->iCanPayTaxes, 0);
   // Nothing stored since: refused with its word, no collection spent.
   ASSERT_TRUE(round([] { TerritoryController::sendPayTaxesReq(); }));
-  EXPECT_EQ(toastText(), "服务器返回未知错误 = " + std::to_string(TerritoryService::kNothingStored));
+  EXPECT_EQ(toastText(), "服务器返回未知错误 = " +
+                             std::to_string(GameSvrClientProto::E_SVR_RET_TERRITORY_PAYTAXES_NO_SLIVER));
   EXPECT_EQ(record().iLeftFreePayTaxesCount, TerritoryService::kFreeCollections - 1);
   EXPECT_EQ(main().iSilverBalance, silver + 800);
   for (int i = 0; i < 2; ++i) {
@@ -206,7 +225,8 @@ TEST_F(TerritoryServerTest, TaxesAreFreeForThreeCollectionsThenCostIngots) {
   EXPECT_EQ(main().iIngotLeftAmount, 10);
   // Too few ingots for another.
   ASSERT_TRUE(round([] { TerritoryController::sendPayTaxesReq(); }));
-  EXPECT_EQ(toastText(), "服务器返回未知错误 = 27");
+  EXPECT_EQ(toastText(),
+            "服务器返回未知错误 = " + std::to_string(GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_INGOT));
   // Midnight brings the free collections back.
   seconds += 86400;
   ASSERT_TRUE(progress());
@@ -239,7 +259,8 @@ TEST_F(TerritoryServerTest, AFriendGarrisonsAnOpenedCityAndLeavesWithAPush) {
   EXPECT_EQ(record().vecGarrisonCity[0].iParam0, 1002);
   ASSERT_TRUE(
       round([] { TerritoryController::sendAskFriendsGarrisonReq(1008, TerritoryClient::E_CITY_OP_OPEN); }));
-  EXPECT_EQ(toastText(), "服务器返回未知错误码 = 657");
+  EXPECT_EQ(toastText(), "服务器返回未知错误码 = " +
+                             std::to_string(GameSvrClientProto::E_SVR_RET_NO_ENOUGH_CITY_FOR_GARRISON));
   ASSERT_TRUE(round(
       [] {
         TerritoryController::sendAskFriendsGarrisonReq(1002, TerritoryClient::E_CITY_OP_DISMISS_GARRISON);
@@ -263,10 +284,10 @@ TEST_F(TerritoryServerTest, AttacksTakeNeighboursByTheFixture) {
     bool taken;
   } cases[] = {
       {"a neighbour, won", false, "", 1003, 0, true},
-      {"not a neighbour", false, "", 1036, TerritoryService::kNotAttackable, false},
+      {"not a neighbour", false, "", 1036, GameSvrClientProto::E_SVR_RET_TERRITORY_CITY_LOCKED, false},
       {"a neighbour, lost", false, "melee-lost", 1003, 0, false},
       {"without cities: the first", true, "", 1001, 0, true},
-      {"without cities: another", true, "", 1002, TerritoryService::kNotAttackable, false},
+      {"without cities: another", true, "", 1002, GameSvrClientProto::E_SVR_RET_TERRITORY_CITY_LOCKED, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -291,7 +312,7 @@ TEST_F(TerritoryServerTest, AttacksTakeNeighboursByTheFixture) {
   TerritoryService poor(*player, "", false, [this] { return seconds; });
   poor.install(server);
   ASSERT_TRUE(round([] { TerritoryController::sendTerritoryFightMsg(1003); }));
-  EXPECT_EQ(counter.fight.iReturn, TerritoryService::kTooLittleForage);
+  EXPECT_EQ(counter.fight.iReturn, GameSvrClientProto::E_SVR_RET_NOT_ENOUGH_FORAGE);
 }
 
 TEST(TerritoryGrid, NeighboursAreTheFourSidesAndKindsCycle) {

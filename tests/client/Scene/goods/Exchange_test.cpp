@@ -12,6 +12,7 @@
 #include "client/MsgMgr/CommunicationMgr.h"
 #include "client/MsgMgr/MsgEncoderState.h"
 #include "client/Protocol/Messages.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/MainCityController.h"
 #include "client/Scene/goods/ExchangeScene.h"
@@ -113,7 +114,7 @@ TEST_F(ExchangeTest, ACodeIsUsableOnceAndItsGiftWaitsInTheInbox) {
   ASSERT_TRUE(pumpUntil([&] { return heldGifts() == before + 1; }));
   submit(GoodsService::kGoodCode);
   ASSERT_TRUE(pumpUntil([&] { return !page->getController()->isWaiting(); }));
-  EXPECT_EQ(toastText(), "服务器返回错误码=38");
+  EXPECT_EQ(toastText(), "服务器返回错误码=" + std::to_string(GameSvrClientProto::E_SVR_RET_CDKEY_INVALID));
   EXPECT_EQ(page->getInputField()->getString(), GoodsService::kGoodCode);  // kept for another try
   EXPECT_EQ(inboxSize(), before + 1);
 }

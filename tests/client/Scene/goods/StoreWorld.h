@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "client/Protocol/ServerResult.h"
 #include "tests/client/Scene/ShopScene/ShopWorld.h"
 
 namespace zeltest {
@@ -55,9 +56,9 @@ class StoreWorld : public ShopWorld {
     keyMissing.iID = 102;
     keyMissing.sErrorDesc = "need %s";
     db::TErrorInfo noItem;
-    noItem.iID = 37;
+    noItem.iID = GameSvrClientProto::E_SVR_RET_ITEM_NOT_EXIST;
     noItem.sErrorDesc = "no item %d";
-    tables.writeRangeFile<TDErrorInfo>("errorinfo/", 1, 200, {{102, keyMissing}, {37, noItem}});
+    tables.writeRangeFile<TDErrorInfo>("errorinfo/", 1, 200, {{102, keyMissing}, {noItem.iID, noItem}});
     // The heroes' fragment and the one the local server's pouch gives, of
     // the heroes' sword.
     db::TEquipDebris shard, pouchShard;

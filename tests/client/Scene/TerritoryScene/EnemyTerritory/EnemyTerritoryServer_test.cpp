@@ -2,6 +2,7 @@
 // territory: matches by mode and their cost in military orders, fights on
 // guarded and unguarded cities, the capture sums, the troops counted down
 // to 0, and the refusals.
+#include "client/Protocol/ServerResult.h"
 #include "server/EnemyTerritoryService.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST_F(EnemyServerTest, AMatchCostsOrdersAndGivesAGeneratedEnemyAboveTwoToTheThi
 TEST_F(EnemyServerTest, TooFewOrdersRefuseTheMatch) {
   start(EnemyTerritoryService::kMatchOrders - 1);
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
-  EXPECT_EQ(replies.match.iReturn, EnemyTerritoryService::kTooFewOrders);
+  EXPECT_EQ(replies.match.iReturn, GameSvrClientProto::E_SVR_RET_NO_ENOUGH_MILITARYORDERS);
   EXPECT_EQ(enemy->enemy(), -1);
 }
 
@@ -157,10 +158,10 @@ TEST_F(EnemyServerTest, CapturesSumUpTroopsCountDownAndARefreshGivesTheTakenCiti
   EXPECT_EQ(replies.fight.stCaptureSumInfo.iParam1, 3 * EnemyTerritoryService::kHonourPerCity);
   EXPECT_EQ(replies.fight.iParam6, 0) << "counted down to 0, never below";
   ASSERT_TRUE(fight(1009));
-  EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kNoTroops);
+  EXPECT_EQ(replies.fight.iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_ENOUGH_TROOPS);
   // No other enemy once a city is taken; a refresh gives the taken cities back.
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchOther));
-  EXPECT_EQ(replies.match.iReturn, EnemyTerritoryService::kAttackStarted);
+  EXPECT_EQ(replies.match.iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_REACH_MAX_MATCH);
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchRefresh));
   EXPECT_EQ(replies.match.stMatcherInfo.vecParam4, (std::vector<int>{1007, 1008, 1013}));
 }
@@ -228,14 +229,15 @@ TEST_F(EnemyServerTest, TheTerritoryAndTheEnemyTerritoryShowOneCountOfTroops) {
 TEST_F(EnemyServerTest, FightsTheStateForbidsAreRefused) {
   start();
   ASSERT_TRUE(fight(1007));
-  EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kNoMatch);
+  EXPECT_EQ(replies.fight.iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_NOT_CUR_MATCHER);
   ASSERT_TRUE(match(EnemyTerritoryController::kMatchNew));
   struct Case {
     int city, code;
   } cases[] = {
-      {1001, EnemyTerritoryService::kNotEnemyCity},       // row 0, outside
-      {1010, EnemyTerritoryService::kNotEnemyCity},       // a hole
-      {1018, EnemyTerritoryService::kCityNotAttackable},  // all its neighbours the enemy's
+      {1001, GameSvrClientProto::E_SVR_RET_TERRITORY_MATCHER_NOT_OWN_CITY},              // row 0, outside
+      {1010, GameSvrClientProto::E_SVR_RET_TERRITORY_MATCHER_NOT_OWN_CITY},              // a hole
+      {1018, GameSvrClientProto::E_SVR_RET_TERRITORY_CITY_NOT_CONNECT_MATCHER_NOT_OWN},  // all its neighbours
+                                                                                         // the enemy's
   };
   for (const Case& k : cases) {
     ASSERT_TRUE(fight(k.city));
@@ -243,7 +245,7 @@ TEST_F(EnemyServerTest, FightsTheStateForbidsAreRefused) {
   }
   ASSERT_TRUE(fight(1007));
   ASSERT_TRUE(fight(1007));
-  EXPECT_EQ(replies.fight.iReturn, EnemyTerritoryService::kCityTaken);
+  EXPECT_EQ(replies.fight.iReturn, GameSvrClientProto::E_SVR_RET_TERRITORY_CITY_ALREADY_OWN);
 }
 
 }  // namespace

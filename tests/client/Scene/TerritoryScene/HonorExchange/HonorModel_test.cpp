@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/Protocol/Messages.h"
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "client/Scene/DBSearcher/DBSearcher.h"
 #include "client/Scene/DataCenter/DataCenter.h"
 #include "client/Scene/MainScene/PurchaseRouter.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 #include "support/text/Pattern.h"
 
 namespace {

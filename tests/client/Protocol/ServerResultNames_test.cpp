@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 
 namespace {
 

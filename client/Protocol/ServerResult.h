@@ -1,6 +1,6 @@
-// The game server's result codes, shared by every reply. Each name is
-// written once, in the list below, which gives both the enumeration and
-// the names etos returns.
+// The result codes of the game server's replies and of the friends
+// service's, shared by the client and the local server: each name is
+// written once, here, and both sides write a code by its name.
 #pragma once
 #include <string>
 
@@ -250,3 +250,19 @@ enum E_SVR_RET : int {
 std::string etos(const E_SVR_RET& code);
 
 }  // namespace GameSvrClientProto
+
+namespace VKFriendBean {
+
+// The friends service's own codes (its HTTP replies' iReturn).
+enum E_VK_FRIEND_RET : int {
+  VK_FRIEND_RET_SUCC = 0,
+  VK_FRIEND_RET_ERROR = 10000,
+  VK_FRIEND_RET_USER_NOT_EXSIT = 10051,
+  VK_FRIEND_RET_USER_IN_FRIENDS = 10052,
+  VK_FRIEND_RET_NOT_DEL_LUMO_FRIEND = 10053,
+  VK_FRIEND_RET_USER_NOT_IN_FRIEND = 10055,
+  VK_FRIEND_RET_SESSION_VERIFY_FAILED = 10100,
+  VK_FRIEND_RET_GET_LUMO_FRIEND_FAILED = 10101,
+};
+
+}  // namespace VKFriendBean

@@ -1,4 +1,4 @@
-#include "client/Scene/Config/ServerResult.h"
+#include "client/Protocol/ServerResult.h"
 
 namespace GameSvrClientProto {
 
