@@ -422,8 +422,8 @@ TEST_F(RequestCatalogueTest, WithoutAnAccountTheStringsTravelEmptyAndAnEmptyUinI
 }
 
 // A bare connection through the engine's transfer and the client's decoder.
-struct RawClient {
-  explicit RawClient(uint16_t port) : net(new CNetTransfer(eProtocolType(0))) {
+struct CatalogueClient {
+  explicit CatalogueClient(uint16_t port) : net(new CNetTransfer(eProtocolType(0))) {
     net->connect(zeltest::kLoopback, port);
   }
   void send(const MsgEncoder& e) { net->send(e.bytes().data(), int(e.bytes().size())); }
@@ -445,7 +445,7 @@ struct RawClient {
 TEST_F(RequestCatalogueTest, TheServerAnswersEveryGameRequestWithAReplyTheClientDecodes) {
   zeltest::GameTestServer server;
   ASSERT_TRUE(server.start());
-  RawClient client(server.port());
+  CatalogueClient client(server.port());
   std::vector<DecodedReply> replies;
   for (const Case& c : gameCases()) {
     MsgEncoder e;
