@@ -90,10 +90,11 @@ void PVPFightResultScene::initShareSprite() {
   const bool lumo = game && game->getAppStartPlatform() == kAppPlatformLumo;
   CSprite* share = button(kShareButton);
   CSprite* standIn = button(kShareStandIn);
-  // Only a game started through Lumo offers sharing.
+  // Only a game started through Lumo offers sharing. Both are set either
+  // way: the package's sprites are shared by every dialog made from it.
   if (share) share->setVisible(lumo);
   if (lumo) shareButton = share;
-  if (standIn && lumo) standIn->setVisible(false);
+  if (standIn) standIn->setVisible(!lumo);
   if (share && lumo)
     share->registerItemActionCallback(this,
                                       static_cast<SEL_ComponentAction>(&PVPFightResultScene::callBackShare));

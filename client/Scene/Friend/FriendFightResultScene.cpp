@@ -131,11 +131,13 @@ void FriendFightResultScene::initUI() {
 }
 
 void FriendFightResultScene::initShareSprite() {
-  if (!friendResultIsLumo()) return;
-  if (CSprite* standIn = button(kShareStandIn)) standIn->setVisible(false);
+  const bool lumo = friendResultIsLumo();
   CSprite* share = button(kShareButton);
-  if (!share) return;
-  share->setVisible(true);
+  // Both are set either way: the package's sprites are shared by every
+  // dialog made from it.
+  if (CSprite* standIn = button(kShareStandIn)) standIn->setVisible(!lumo);
+  if (share) share->setVisible(lumo);
+  if (!lumo || !share) return;
   if (TLShare::canShareToSarn()) {
     shareButton = share;
     if (!m_shareManager) m_shareManager.reset(new ShareManager());

@@ -3,7 +3,11 @@
 // won ladder fight.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/tools/screens/ScreenSpots.h"
+#include "tools/screens/TapAudit.h"
 
 namespace {
 
@@ -46,6 +50,16 @@ TEST(FightResultScreens, TheLadderWin) {
                            {110, 720, kReturn, "the return button"},
                            {410, 720, kReplay, "the replay button"},
                            {255, 647, kShareStandIn, "the share button's stand-in"}});
+}
+
+// A dialog that offered sharing (a game started through Lumo) and whose
+// share was tapped keeps the package loaded: the next one, offering none,
+// shows the stand-in all the same.
+TEST(FightResultScreens, TheLadderWinAfterOneThatOfferedSharing) {
+  std::vector<screens::TapResult> taps;
+  std::string error;
+  ASSERT_TRUE(screens::auditTaps("share-ladder", taps, &error)) << error;
+  screentest::expectSpots("fight-result-ladder", {{255, 647, kShareStandIn, "the share button's stand-in"}});
 }
 
 }  // namespace
