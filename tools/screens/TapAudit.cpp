@@ -160,7 +160,10 @@ std::vector<Target> targets(Stage& stage) {
 // What the game shows and holds, before and after a tap.
 struct Snapshot {
   std::set<Component*> pops;
-  std::set<Component*> windows;  // shown studio windows, below the pop-ups too
+  // Shown studio windows, below the pop-ups too, by class and place: one
+  // made again alike in its place is no change the player sees (and its
+  // address, reused or not, depends on the allocator).
+  std::multiset<std::string> windows;
   std::vector<std::pair<Toast*, std::string>> toasts;
   // What the input fields hold: a native field is drawn by the platform,
   // not on the stage's frame.
@@ -181,7 +184,9 @@ void gather(Component* c, Snapshot& s) {
     gather(pop, s);
   }
   if (!shown(c)) return;
-  if (auto* w = dynamic_cast<StudioWindow*>(c)) s.windows.insert(w);
+  if (auto* w = dynamic_cast<StudioWindow*>(c))
+    s.windows.insert(classOf(w) + " " + std::to_string(w->getX()) + "," + std::to_string(w->getY()) + " " +
+                     std::to_string(w->getWidth()) + "x" + std::to_string(w->getHeight()));
   if (auto* t = dynamic_cast<Toast*>(c)) {
     zelframe::StringItem* item = t->getTextItem();
     // A toast shows a new text item each time; one faded out says nothing.

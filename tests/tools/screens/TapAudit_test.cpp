@@ -33,6 +33,7 @@ const Allowed kAllowed[] = {
     {"heroes", "HerosScene sprite 0", "the 武将 tab, shown"},
     {"heroes-souls", "HerosScene sprite 1", "the 魂魄 tab, shown"},
     {"formation-weapons", "GroupScene/8 EquipIcon", "the weapon slot whose list is open"},
+    {"formation-heroes", "GroupScene sprite 8", "the card slot, whose hero list is open"},
     // Decorations the package leaves clicking: progress bars, labels,
     // badges, a title and the blank plate that stands in for the share
     // button off the Lumo platform.
@@ -57,7 +58,16 @@ const Allowed kAllowed[] = {
 // game: taken off the list by the change that mends it (the test fails once
 // one answers). A screen with the id "*" is not audited: the audit ends its
 // stage.
-const std::vector<Allowed> kPending = {};
+const std::vector<Allowed> kPending = {
+    {"formation-heroes", "GroupScene sprite 4",
+     "技能 of a place with no hero: nothing on the screen changes"},
+    {"formation-heroes", "GroupScene sprite 5",
+     "配件 of a place with no hero: nothing on the screen changes"},
+    {"formation-heroes", "GroupScene sprite 6",
+     "防具 of a place with no hero: nothing on the screen changes"},
+    {"formation-heroes", "GroupScene sprite 7",
+     "武器 of a place with no hero: nothing on the screen changes"},
+};
 
 bool matches(const Allowed& a, const std::string& screen) {
   const std::string s = a.screen;
