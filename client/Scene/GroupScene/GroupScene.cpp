@@ -354,9 +354,9 @@ void GroupScene::slotSelected(opoint pos) {
 
 bool GroupScene::callBackSlotAction(ZelNode* sender, ZelNode* component) {
   screenkit::playPress();
-  // A package sprite comes as the second node, a tapped component (an icon,
-  // the destiny area) as the sender.
-  Component* c = dynamic_cast<Component*>(static_cast<ZelObject*>(component ? component : sender));
+  // The tapped node is the sender: a package sprite (its window comes as the
+  // second node) or a component (an icon, the destiny area).
+  Component* c = dynamic_cast<Component*>(static_cast<ZelObject*>(sender ? sender : component));
   if (c) showListPanel(c->getIntValue(kGroupKindSlot));
   return true;
 }

@@ -58,16 +58,7 @@ const Allowed kAllowed[] = {
 // game: taken off the list by the change that mends it (the test fails once
 // one answers). A screen with the id "*" is not audited: the audit ends its
 // stage.
-const std::vector<Allowed> kPending = {
-    {"formation-heroes", "GroupScene sprite 4",
-     "技能 of a place with no hero: nothing on the screen changes"},
-    {"formation-heroes", "GroupScene sprite 5",
-     "配件 of a place with no hero: nothing on the screen changes"},
-    {"formation-heroes", "GroupScene sprite 6",
-     "防具 of a place with no hero: nothing on the screen changes"},
-    {"formation-heroes", "GroupScene sprite 7",
-     "武器 of a place with no hero: nothing on the screen changes"},
-};
+const std::vector<Allowed> kPending = {};
 
 bool matches(const Allowed& a, const std::string& screen) {
   const std::string s = a.screen;
