@@ -124,6 +124,10 @@ void StageModel::setDropProps(const std::vector<PropInfo*>& given) {
   for (PropInfo* p : copies) delete p;
 }
 
+bool StageModel::isLive(const StageModel* stage) {
+  return stage && liveRecords<StageModel>().find([stage](const StageModel& s) { return &s == stage; });
+}
+
 StageModel* StageModel::holderOf(const PropInfo* prop) {
   if (!prop) return nullptr;
   return liveRecords<StageModel>().find(

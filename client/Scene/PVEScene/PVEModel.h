@@ -75,6 +75,8 @@ class StageModel : public zelframe::StageModel, public zelscript::TrackedRecord 
   // The live stage whose drop list holds `prop`, and the live stage whose
   // drop list `list` is; null for none.
   static StageModel* holderOf(const PropInfo* prop);
+  // Whether `stage` is a stage that still lives.
+  static bool isLive(const StageModel* stage);
   static StageModel* ownerOfList(const std::vector<PropInfo*>* list);
 
   int number = -1;

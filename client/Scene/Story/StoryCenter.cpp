@@ -96,7 +96,9 @@ void StoryCenter::onPVEStoryStartEnd(StoryScene*, int, void* data) {
 
 bool StoryCenter::onPVESceneShowed(ZelObject* target, SEL_OnStoryEnd callback) {
   if (!m_storyEnabled) return false;
-  StageModel* stage = m_pendingStage;
+  // The stage belongs to the campaign screen, which may have gone (and its
+  // stages with it) since the fight started.
+  StageModel* stage = StageModel::isLive(m_pendingStage) ? m_pendingStage : nullptr;
   m_pendingStage = nullptr;
   DataCenter* dc = DataCenter::sharedDataCenter();
   if (stage && stage->evaluation != 0 && dc && dc->pveFightDataSource.getData().questId == stage->id)

@@ -288,6 +288,27 @@ TEST_F(StoryTest, AfterWinStoryDueRules) {
   }
 }
 
+// The campaign screen, and its stages with it, may go while the fight runs:
+// its return finds no stage and no story, instead of reading a freed one.
+TEST_F(StoryTest, AStageGoneSinceTheFightStartedPlaysNoAfterWinStory) {
+  pve::StoryCenter* centre = pve::StoryCenter::shareInstance();
+  centre->reset();
+  settings(0, 0);
+  auto* stage = new pve::StageModel();
+  stage->id = 5;
+  stage->iStartStory = -1;
+  stage->iOverStory = kTwoLines;
+  ASSERT_FALSE(centre->playPVEStoryStart(stage));
+  stage->evaluation = 2;
+  DataCenter::sharedDataCenter()->pveFightDataSource.getData().questId = 5;
+  delete stage;
+  StoryEnds ends;
+  EXPECT_FALSE(centre->onPVESceneShowed(&ends, endCallback()));
+  EXPECT_EQ(ends.calls.size(), 1u);
+  EXPECT_TRUE(shownStories().empty());
+  EXPECT_EQ(centre->getPendingStage(), nullptr);
+}
+
 TEST_F(StoryTest, ProgressLoadsOncePerLogin) {
   settings(7, 3);
   pve::StoryCenter* centre = pve::StoryCenter::shareInstance();
