@@ -179,8 +179,13 @@ Stage::~Stage() {
            std::chrono::steady_clock::now() < giveUp) {
       if (!mainThreadTasks().execute() || mainThreadTasks().count() == 0) std::this_thread::yield();
     }
-    WaitingAnimation::notifyDispose();
-    WaitingAnimation::destroyInstance();
+    // The wait is shared: a page may put it up again as it goes, so it is
+    // taken down after each round of closing.
+    auto takeDownWait = [] {
+      WaitingAnimation::notifyDispose();
+      WaitingAnimation::destroyInstance();
+    };
+    takeDownWait();
     Toast::destroyInstance();
     // A dialog taken down without its dispose is nobody's.
     // A page shown again as the one over it goes may put up the wait once
@@ -204,8 +209,7 @@ Stage::~Stage() {
       if (m->sys->getComponentIndexOf(c) >= 0) adopted.push_back(c);
     closeAll(m->sys.get());
     for (Component* c : adopted) closeAll(c);
-    WaitingAnimation::notifyDispose();
-    WaitingAnimation::destroyInstance();
+    takeDownWait();
     // The dialogs closed go before the screens they stood on.
     SystemManager::gc();
     m->sys->removeAll();
@@ -222,8 +226,7 @@ Stage::~Stage() {
     SystemManager::gc();
     // A page deleted above may have put the wait up once more, on this
     // system object: taken down before the object goes.
-    WaitingAnimation::notifyDispose();
-    WaitingAnimation::destroyInstance();
+    takeDownWait();
     m->sys.reset();
     SystemManager::gc();
     // One put up while the system object went stands on nothing now.
